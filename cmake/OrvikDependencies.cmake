@@ -1,0 +1,18 @@
+find_package(fmt REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+if(ORVIK_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ORVIK_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# SimpleIni ships as a single header. Debian's copy keeps the template bodies
+# behind SI_IMPLEMENTATION, upstream's does not; common/ini defines it in the
+# one translation unit that includes the header, so both work without the
+# Debian library (whose pkg-config file drags in ICU).
+find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
+add_library(SimpleIni::SimpleIni INTERFACE IMPORTED)
+target_include_directories(SimpleIni::SimpleIni INTERFACE ${SIMPLEINI_INCLUDE_DIR})
+target_compile_definitions(SimpleIni::SimpleIni INTERFACE SI_NO_CONVERSION)

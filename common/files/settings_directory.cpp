@@ -1,0 +1,91 @@
+#include "common/files/settings_directory.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
+
+namespace common::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return fs::path(value);
+}
+
+// Asking for permission bits is not enough (read-only mounts, ACLs), so this
+// tries what the program will do later: create a file there.
+bool CanCreateFilesIn(const fs::path& directory) {
+  const fs::path probe = directory / ".orvik-write-probe";
+  bool created = false;
+  {
+    std::ofstream file(probe, std::ios::binary | std::ios::app);
+    created = file.good();
+  }
+  std::error_code ignored;
+  if (created) fs::remove(probe, ignored);
+  return created;
+}
+
+fs::path UserConfigRoot() {
+#ifdef _WIN32
+  if (auto appdata = Environment("APPDATA")) return *appdata;
+#endif
+  if (auto xdg = Environment("XDG_CONFIG_HOME")) return *xdg;
+  if (auto home = Environment("HOME")) return *home / ".config";
+  return fs::temp_directory_path();
+}
+
+}  // namespace
+
+fs::path ChooseSettingsDirectory(const SettingsCandidates& candidates) {
+  if (candidates.override_directory) return *candidates.override_directory;
+  if (candidates.executable_directory_writable) return candidates.executable_directory;
+  return candidates.user_config_directory;
+}
+
+fs::path ExecutableDirectory() {
+#if defined(_WIN32)
+  std::wstring buffer(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  buffer.resize(length);
+  return fs::path(buffer).parent_path();
+#elif defined(__APPLE__)
+  char buffer[4096];
+  uint32_t size = sizeof buffer;
+  if (_NSGetExecutablePath(buffer, &size) != 0) return fs::current_path();
+  return fs::weakly_canonical(buffer).parent_path();
+#else
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::current_path() : self.parent_path();
+#endif
+}
+
+SettingsCandidates CurrentSettingsCandidates() {
+  SettingsCandidates candidates;
+  candidates.override_directory = Environment("ORVIK_HOME");
+  candidates.executable_directory = ExecutableDirectory();
+  // The probe writes a file, so it is skipped when the override decides anyway.
+  candidates.executable_directory_writable =
+      !candidates.override_directory && CanCreateFilesIn(candidates.executable_directory);
+  candidates.user_config_directory = UserConfigRoot() / "orvik";
+  return candidates;
+}
+
+fs::path SettingsDirectory() {
+  const fs::path directory = ChooseSettingsDirectory(CurrentSettingsCandidates());
+  std::error_code ignored;
+  fs::create_directories(directory, ignored);
+  return directory;
+}
+
+}  // namespace common::files

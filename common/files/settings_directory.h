@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace common::files {
+
+// Where a program keeps its settings file and the files it saves for the
+// user: the directory of the executable when it can be written to (so a
+// portable copy keeps its Parameters.ini beside it, as users expect), else
+// the per-user configuration directory; an explicit override beats both.
+struct SettingsCandidates {
+  std::optional<std::filesystem::path> override_directory;  // ORVIK_HOME
+  std::filesystem::path executable_directory;
+  bool executable_directory_writable = false;
+  std::filesystem::path user_config_directory;  // $XDG_CONFIG_HOME/orvik
+};
+
+[[nodiscard]] std::filesystem::path ChooseSettingsDirectory(const SettingsCandidates& candidates);
+
+// The candidates of the running process, read from its environment.
+[[nodiscard]] SettingsCandidates CurrentSettingsCandidates();
+
+// ChooseSettingsDirectory(CurrentSettingsCandidates()), created if missing.
+[[nodiscard]] std::filesystem::path SettingsDirectory();
+
+[[nodiscard]] std::filesystem::path ExecutableDirectory();
+
+}  // namespace common::files

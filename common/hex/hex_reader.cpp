@@ -1,0 +1,102 @@
+#include "common/hex/hex_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/files/read_file.h"
+#include "common/hex/hex_pair.h"
+#include "common/hex/reader_texts.h"
+
+namespace common::hex {
+namespace {
+
+// The end-of-file record. A text without it is not taken for a HEX file.
+constexpr std::string_view kEndRecord = "00000001FF";
+
+// Data pairs are read wherever the byte count says, even past the end of a
+// truncated text; those characters read as NUL, which counts 0, and such a
+// record then fails its checksum like any other damaged one.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : text_(text) {}
+  std::uint8_t Byte(std::size_t at) const {
+    if (at + 1 < text_.size()) return HexPairByte(text_[at], text_[at + 1]);
+    return HexPairByte(Char(at), Char(at + 1));
+  }
+
+ private:
+  char Char(std::size_t at) const { return at < text_.size() ? text_[at] : '\0'; }
+  std::string_view text_;
+};
+
+LoadResult Refuse(ImageSpan image, std::string_view message) {
+  Erase(image);
+  return {0, message};
+}
+
+void DropCarriageReturnsBeforeLineFeeds(std::string& text) {
+  auto first = text.find("\r\n");
+  if (first == std::string::npos) return;
+  std::size_t out = first;
+  for (std::size_t in = first; in < text.size(); ++in) {
+    if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n') continue;
+    text[out++] = text[in];
+  }
+  text.resize(out);
+}
+
+}  // namespace
+
+LoadResult ReadHexText(std::string_view text, ImageSpan image, const ReaderRules& rules) {
+  if (text.find(kEndRecord) == std::string_view::npos) return {0, texts::kNotHexFile};
+
+  // Scanning stops 10 characters before the end, so the end-of-file record
+  // and whatever follows it are never taken for data.
+  const std::size_t scan_end = text.size() - kEndRecord.size();
+  const Cursor cursor(text);
+  std::uint32_t highest = 0;
+  std::size_t position = 0;
+
+  while (position < scan_end) {
+    const void* colon = std::memchr(text.data() + position, ':', scan_end - position);
+    if (colon == nullptr) break;
+    const std::size_t start = static_cast<const char*>(colon) - text.data();
+    const std::uint8_t count = cursor.Byte(start + 1);
+    const std::uint8_t address_high = cursor.Byte(start + 3);
+    const std::uint8_t address_low = cursor.Byte(start + 5);
+    const std::uint8_t type = cursor.Byte(start + 7);
+    const std::size_t data = start + 9;
+    if (data >= scan_end) break;
+
+    if (type != 0) {
+      if (!rules.pass_over_other_record_types) return Refuse(image, rules.beyond_64k_message);
+      position = data;
+      continue;
+    }
+    const std::uint32_t address = (std::uint32_t{address_high} << 8) | address_low;
+    if (address + count > kImageSize) return Refuse(image, rules.beyond_64k_message);
+
+    auto sum = static_cast<std::uint8_t>(count + address_high + address_low + type);
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint8_t byte = cursor.Byte(data + 2 * k);
+      image[address + k] = byte;
+      sum = static_cast<std::uint8_t>(sum + byte);
+    }
+    if (count != 0) highest = std::max(highest, address + count);
+
+    const std::uint8_t checksum = cursor.Byte(data + 2 * std::size_t{count});
+    if (static_cast<std::uint8_t>(checksum + sum) != 0) return Refuse(image, texts::kRecordChecksumError);
+    position = data + 2 * std::size_t{count} + 2;
+  }
+  return {static_cast<std::int32_t>(highest), {}};
+}
+
+LoadResult ReadHexFile(const std::filesystem::path& path, ImageSpan image, const ReaderRules& rules) {
+  auto file = files::ReadWholeFile(path);
+  if (file.status != files::FileContents::Status::kRead) return {-1, texts::kHexOpenError};
+  DropCarriageReturnsBeforeLineFeeds(file.bytes);
+  return ReadHexText(file.bytes, image, rules);
+}
+
+}  // namespace common::hex

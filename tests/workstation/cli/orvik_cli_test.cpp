@@ -1,0 +1,133 @@
+#include "workstation/cli/orvik_cli.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace orvik::cli {
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+class OrvikCliTest : public ::testing::Test {
+ protected:
+  Result Cli(std::initializer_list<std::string> arguments) {
+    std::vector<std::string> words{"orvik-cli"};
+    words.insert(words.end(), arguments);
+    std::vector<const char*> argv;
+    for (const auto& word : words) argv.push_back(word.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = orvik::cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+  }
+
+  test_support::TempDir dir_;
+  // Keeps the tests away from whatever Parameters.ini lies beside the test binary.
+  test_support::ScopedEnvironment home_{"ORVIK_HOME", dir_.path().string()};
+  std::string hex_ = dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n").string();
+};
+
+TEST_F(OrvikCliTest, ImageInfoReportsTheChecksumLine) {
+  const auto result = Cli({"image", "info", hex_, "--chip", "ZQ3101"});
+  EXPECT_EQ(result.code, kSuccess);
+  EXPECT_EQ(result.out, "打开文件的CheckSum值为：0xfffffed7\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(OrvikCliTest, ImageInfoJsonHasTheDocumentedKeys) {
+  for (const auto& arguments : {std::initializer_list<std::string>{"--json", "--chip", "0", "image", "info", hex_},
+                                std::initializer_list<std::string>{"image", "info", hex_, "--chip=0", "--json"}}) {
+    const auto result = Cli(arguments);
+    ASSERT_EQ(result.code, kSuccess) << result.err;
+    const auto report = nlohmann::json::parse(result.out);
+    EXPECT_EQ(report["file"], hex_);
+    EXPECT_EQ(report["ic_type"], 0);
+    EXPECT_EQ(report["length"], 3);
+    EXPECT_EQ(report["checksum"], 0xFFFFFED7U);
+    EXPECT_EQ(report["loaded"], true);
+    EXPECT_EQ(report["messages"], nlohmann::json::array({"CheckSum Value：0xFFFFFED7"}));
+  }
+}
+
+TEST_F(OrvikCliTest, RefusedOrUnreadableImagesExitWithTwo) {
+  const auto big = dir_.Write("big.bin", std::string(8192, 1)).string();
+  const auto refused = Cli({"image", "info", big, "--chip", "1", "--lang", "en"});
+  EXPECT_EQ(refused.code, kBadInput);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "ZQ3101A不支持超过8k的文件!\n");
+
+  const auto missing = Cli({"--json", "--chip", "0", "--lang", "en", "image", "info", (dir_ / "none.hex").string()});
+  EXPECT_EQ(missing.code, kBadInput);
+  const auto report = nlohmann::json::parse(missing.out);
+  EXPECT_EQ(report["loaded"], false);
+  EXPECT_EQ(report["messages"],
+            nlohmann::json::array({"文件打开错误！", "Error!The size of the file exceeds 16k!"}));
+}
+
+TEST_F(OrvikCliTest, WithoutChipOptionTheLastChipUsedApplies) {
+  dir_.Write("Parameters.ini", "[InitParameters]\r\nm_ictype=13\r\n");
+  const auto result = Cli({"--json", "image", "info", hex_});
+  EXPECT_EQ(nlohmann::json::parse(result.out)["ic_type"], 13);
+  EXPECT_EQ(nlohmann::json::parse(result.out)["messages"][0], "打开文件的CheckSum值为：0xFFFFFED7");
+}
+
+TEST_F(OrvikCliTest, BadUsageExitsWithTwo) {
+  for (const auto& arguments : {std::initializer_list<std::string>{},
+                                std::initializer_list<std::string>{"image"},
+                                std::initializer_list<std::string>{"image", "info"},
+                                std::initializer_list<std::string>{"image", "info", "x.hex", "--chip", "14"},
+                                std::initializer_list<std::string>{"image", "info", "x.hex", "--chip", "ZQ9999"},
+                                std::initializer_list<std::string>{"image", "info", "x.hex", "--lang", "fr"},
+                                std::initializer_list<std::string>{"frobnicate"}}) {
+    const auto result = Cli(arguments);
+    EXPECT_EQ(result.code, kBadInput) << result.err;
+    EXPECT_NE(result.err, "");
+  }
+}
+
+TEST_F(OrvikCliTest, HelpOnEveryCommand) {
+  for (const auto& arguments : {std::initializer_list<std::string>{"--help"},
+                                std::initializer_list<std::string>{"chips", "--help"},
+                                std::initializer_list<std::string>{"image", "info", "--help"},
+                                std::initializer_list<std::string>{"image", "dump", "--help"}}) {
+    const auto result = Cli(arguments);
+    EXPECT_EQ(result.code, kSuccess);
+    EXPECT_NE(result.out.find("Usage"), std::string::npos) << result.out;
+  }
+}
+
+TEST_F(OrvikCliTest, ImageDumpPrintsTheTrimmedImage) {
+  const auto result = Cli({"image", "dump", dir_.Write("d.bin", std::string("\x01\x02\xFF\xFF", 4)).string()});
+  EXPECT_EQ(result.code, kSuccess);
+  EXPECT_EQ(result.out, "0x00000: 01 02 \n");
+
+  const auto empty = Cli({"image", "dump", dir_.Write("e.hex", "nothing").string()});
+  EXPECT_EQ(empty.code, kBadInput);
+  EXPECT_EQ(empty.err, "文件不是HEX文件！\n");
+}
+
+TEST_F(OrvikCliTest, ChipsListsTheCatalogue) {
+  const auto json = Cli({"chips", "--json"});
+  ASSERT_EQ(json.code, kSuccess);
+  const auto chips = nlohmann::json::parse(json.out);
+  ASSERT_EQ(chips.size(), 14U);
+  EXPECT_EQ(chips[7]["label"], "ZQ3106/2701/02A");
+  EXPECT_EQ(chips[10]["production_extensions"], nlohmann::json::array({"vx", "nvx", "mvx"}));
+
+  const auto table = Cli({"chips"});
+  EXPECT_NE(table.out.find("ZQ4902BMXX"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvik::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "workstation/cli/global_options.h"
+
+namespace orvik::cli {
+
+struct CommandContext {
+  const GlobalOptions& options;
+  std::ostream& out;  // results
+  std::ostream& err;  // diagnostics
+};
+
+// A leaf command: the subcommand that selects it and what it does, returning
+// the process exit code.
+struct Command {
+  CLI::App* subcommand;
+  std::function<int(const CommandContext&)> run;
+};
+using Commands = std::vector<Command>;
+
+void AddChipsCommand(CLI::App& app, Commands& commands);
+void AddImageCommands(CLI::App& app, Commands& commands);
+
+}  // namespace orvik::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/text/language.h"
+
+namespace orvik::cli {
+
+// Options every command understands, before or after the command name.
+struct GlobalOptions {
+  std::optional<std::string> chip;  // IC_type number or chip-list label
+  common::text::Language language = common::text::Language::kChinese;
+  bool json = false;
+};
+
+}  // namespace orvik::cli

@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "workstation/cli/orvik_cli.h"
+
+int main(int argc, char** argv) { return orvik::cli::Run(argc, argv, std::cout, std::cerr); }

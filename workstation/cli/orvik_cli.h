@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+
+namespace orvik::cli {
+
+// Exit codes shared by every command.
+enum ExitCode : int {
+  kSuccess = 0,
+  kRefused = 1,     // the adapter or the target refused
+  kBadInput = 2,    // bad usage, or a file that was refused or could not be read
+  kNoAdapter = 3,   // no adapter, or it stopped answering
+};
+
+// The whole command line, with its output streams passed in so tests can run
+// it in-process.
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace orvik::cli

@@ -1,0 +1,48 @@
+#include "workstation/images/open_image.h"
+
+#include "common/hex/hex_dump.h"
+#include "common/hex/image_checksum.h"
+#include "common/hex/image_loader.h"
+#include "common/text/format.h"
+#include "workstation/shell/chip_catalogue.h"
+
+namespace orvik {
+
+std::int32_t LoadWriteImage(WriteImage& image, Notices& notices) {
+  const auto result = common::hex::LoadImageFile(image.last_path, image.buffer, common::hex::kWorkstationRules);
+  if (!result.message.empty()) notices.push_back({Notice::Kind::kMessageBox, std::string(result.message)});
+  return result.value;
+}
+
+OpenImageOutcome OpenImageFile(WriteImage& image, const std::filesystem::path& path, int IC_type,
+                               common::text::Language language) {
+  OpenImageOutcome outcome;
+  image.last_path = path;
+  image.last_extension = common::hex::LowerCaseExtension(path);
+  image.fresh_load = true;
+  if (!path.empty()) {
+    image.length = common::hex::TrimmedLength(image.buffer, LoadWriteImage(image, outcome.notices));
+    outcome.page_effects.hex_reader_ran = image.last_extension == "hex";
+  }
+
+  image.checksum = 0;
+  image.file_loaded = false;
+  // An IC_type outside the catalogue has no size row: neither a checksum nor
+  // a size message, and nothing counts as loaded.
+  const ChipEntry* chip = FindChip(IC_type);
+  if (chip == nullptr) return outcome;
+
+  if (image.length >= 1 && image.length <= chip->image_limit) {
+    const std::span<const std::uint8_t> bytes(image.buffer.data(), image.length);
+    image.checksum = common::hex::ImageChecksum(bytes);
+    image.file_loaded = true;
+    outcome.notices.push_back(
+        {Notice::Kind::kMessageList, common::text::Format(chip->checksum_format, image.checksum)});
+    outcome.write_pane = common::hex::HexDump(bytes);
+  } else {
+    outcome.notices.push_back({Notice::Kind::kMessageBox, std::string(chip->size_message.Pick(language))});
+  }
+  return outcome;
+}
+
+}  // namespace orvik

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "common/text/language.h"
+#include "workstation/images/write_image.h"
+
+namespace orvik {
+
+// What opening a file asks of the chip pages, for them to act on.
+struct ChipPageEffects {
+  // An Intel HEX file was read, successfully or not: the ZQ3101 and ZQ3102
+  // configuration pages enable the user-byte choices that a production file
+  // locked, and the ZQ3103 configuration page disables its protection boxes.
+  bool hex_reader_ran = false;
+
+  friend bool operator==(const ChipPageEffects&, const ChipPageEffects&) = default;
+};
+
+struct OpenImageOutcome {
+  Notices notices;
+  std::string write_pane;  // hex dump of the accepted image, empty otherwise
+  ChipPageEffects page_effects;
+};
+
+// Reads image.last_path by image.last_extension into the write buffer (which
+// it fills with 0xFF first) and returns the loader's result: bytes placed, 0
+// when nothing usable was loaded, -1 when the file could not be opened.
+// Reader messages are appended to `notices`.
+std::int32_t LoadWriteImage(WriteImage& image, Notices& notices);
+
+// The "打开文件" command once a file was chosen: remembers the path, loads it,
+// trims trailing 0xFF bytes, checks the length against the chip's limit and
+// reports the checksum or the size message.
+[[nodiscard]] OpenImageOutcome OpenImageFile(WriteImage& image, const std::filesystem::path& path, int IC_type,
+                                             common::text::Language language);
+
+}  // namespace orvik

@@ -1,0 +1,13 @@
+#include "workstation/shell/init_parameters.h"
+
+#include "common/files/settings_directory.h"
+
+namespace orvik {
+
+std::filesystem::path ParametersIniPath() { return common::files::SettingsDirectory() / "Parameters.ini"; }
+
+int ReadSavedIcType(const common::ini::PrivateProfile& parameters) {
+  return parameters.ReadInt("InitParameters", "m_ictype", 0);
+}
+
+}  // namespace orvik
