@@ -18,7 +18,7 @@ constexpr bool kNativeCrLf = false;
 #endif
 
 bool IsBlankOrComment(std::string_view line) {
-  const auto first = line.find_first_not_of(" \t\r");
+  const auto first = line.find_first_not_of(" \t\r\n");
   return first == std::string_view::npos || line[first] == ';' || line[first] == '#';
 }
 

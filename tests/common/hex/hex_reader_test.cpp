@@ -3,32 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/hex/image_loader.h"
+#include "tests/support/hex_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace common::hex {
 namespace {
 
-// One Intel HEX record with a correct checksum.
 std::string Record(unsigned address, unsigned type, const std::vector<std::uint8_t>& data) {
-  unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF) + type;
-  char head[16];
-  std::snprintf(head, sizeof head, ":%02X%04X%02X", static_cast<unsigned>(data.size()), address & 0xFFFF, type);
-  std::string line = head;
-  for (const auto byte : data) {
-    char pair[3];
-    std::snprintf(pair, sizeof pair, "%02X", byte);
-    line += pair;
-    sum += byte;
-  }
-  char check[3];
-  std::snprintf(check, sizeof check, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
-  return line + check + "\n";
+  return test_support::IntelHexRecord(address, type, data);
 }
 
 const std::string kEnd = ":00000001FF\n";

@@ -72,7 +72,8 @@ TEST_F(WindowsProfileTest, RewritingAValueKeepsEverythingElse) {
   EXPECT_LT(zq3101, inner_comment);
   EXPECT_LT(inner_comment, zq3103);
   EXPECT_LT(zq3103, last_comment);
-  EXPECT_NE(last_comment, std::string::npos) << "a comment after the last key survives:\n" << text;
+  EXPECT_NE(text.find("12abc\r\n\r\n; kept for the next version\r\n"), std::string::npos)
+      << "the block after the last key survives as it was:\n" << text;
 }
 
 TEST_F(WindowsProfileTest, NewKeysGoToTheEndOfTheirSectionAndNewSectionsToTheEnd) {
