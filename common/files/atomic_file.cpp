@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include "common/files/open_file.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -44,7 +46,7 @@ std::string WriteFileAtomically(const fs::path& path, std::span<const char> byte
   // "x" refuses an existing name, so two writers never share a temporary file.
   for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
     temporary = TemporarySibling(path);
-    file = std::fopen(temporary.string().c_str(), "wbx");
+    file = OpenFile(temporary, "wbx");
     if (file == nullptr && errno != EEXIST) break;
   }
   if (file == nullptr) return ErrnoText("cannot create", temporary);

@@ -1,15 +1,14 @@
 #include "common/files/read_file.h"
 
-#include <cstdio>
-#include <memory>
 #include <system_error>
+
+#include "common/files/open_file.h"
 
 namespace common::files {
 
 FileContents ReadWholeFile(const std::filesystem::path& path, std::size_t max_bytes) {
   FileContents contents;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"),
-                                                       &std::fclose);
+  const FileHandle file(OpenFile(path, "rb"));
   if (!file) return contents;
 
   std::error_code error;
