@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "common/files/read_file.h"
 #include "common/hex/hex_pair.h"
 #include "common/hex/reader_texts.h"
+#include "common/text/line_ends.h"
 
 namespace common::hex {
 namespace {
@@ -33,17 +33,6 @@ class Cursor {
 LoadResult Refuse(ImageSpan image, std::string_view message) {
   Erase(image);
   return {0, message};
-}
-
-void DropCarriageReturnsBeforeLineFeeds(std::string& text) {
-  auto first = text.find("\r\n");
-  if (first == std::string::npos) return;
-  std::size_t out = first;
-  for (std::size_t in = first; in < text.size(); ++in) {
-    if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n') continue;
-    text[out++] = text[in];
-  }
-  text.resize(out);
 }
 
 }  // namespace
@@ -95,7 +84,7 @@ LoadResult ReadHexText(std::string_view text, ImageSpan image, const ReaderRules
 LoadResult ReadHexFile(const std::filesystem::path& path, ImageSpan image, const ReaderRules& rules) {
   auto file = files::ReadWholeFile(path);
   if (file.status != files::FileContents::Status::kRead) return {-1, texts::kHexOpenError};
-  DropCarriageReturnsBeforeLineFeeds(file.bytes);
+  common::text::CrLfToLf(file.bytes);
   return ReadHexText(file.bytes, image, rules);
 }
 

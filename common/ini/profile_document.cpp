@@ -7,6 +7,7 @@
 
 #include "common/ini/profile_int.h"
 #include "common/text/ascii_case.h"
+#include "common/text/line_ends.h"
 
 namespace common::ini {
 namespace {
@@ -20,26 +21,6 @@ constexpr bool kNativeCrLf = false;
 bool IsBlankOrComment(std::string_view line) {
   const auto first = line.find_first_not_of(" \t\r\n");
   return first == std::string_view::npos || line[first] == ';' || line[first] == '#';
-}
-
-std::string ToLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
-std::string ToCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 // The library keeps a comment only when an entry follows it; the block after
@@ -84,7 +65,8 @@ ProfileDocument ProfileDocument::Parse(std::string_view text) {
   if (first_line_end != std::string_view::npos) {
     state.crlf = first_line_end > 0 && text[first_line_end - 1] == '\r';
   }
-  std::string lf_text = ToLf(text);
+  std::string lf_text(text);
+  common::text::CrLfToLf(lf_text);
   const std::size_t trailing = TrailingCommentStart(lf_text);
   state.trailing_comments = lf_text.substr(trailing);
   lf_text.resize(trailing);
@@ -95,10 +77,10 @@ ProfileDocument ProfileDocument::Parse(std::string_view text) {
 std::string ProfileDocument::Serialize() const {
   std::string body;
   state_->ini.Save(body);
-  body = ToLf(body);
+  common::text::CrLfToLf(body);
   if (!body.empty() && body.back() != '\n') body += '\n';
   body += state_->trailing_comments;
-  return state_->crlf ? ToCrLf(body) : body;
+  return state_->crlf ? common::text::LfToCrLf(body) : body;
 }
 
 std::optional<std::string> ProfileDocument::Value(std::string_view section, std::string_view key) const {

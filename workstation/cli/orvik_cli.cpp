@@ -28,6 +28,10 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   Commands commands;
   AddChipsCommand(app, commands);
   AddImageCommands(app, commands);
+  for (const Command& command : commands) {
+    command.subcommand->footer(
+        "Global options, before or after the command: --chip N|LABEL, --lang zh|en, --json (orvik-cli --help)");
+  }
 
   try {
     app.parse(argc, argv);

@@ -3,6 +3,7 @@
 #include "common/text/ascii_case.h"
 #include "common/text/format.h"
 #include "common/text/language.h"
+#include "common/text/line_ends.h"
 
 namespace common::text {
 namespace {
@@ -29,6 +30,13 @@ TEST(AsciiCase, FoldsOnlyAsciiLetters) {
   EXPECT_FALSE(EqualsIgnoringCase("ZQ3101", "ZQ3102"));
   EXPECT_FALSE(EqualsIgnoringCase("abc", "abcd"));
   EXPECT_EQ(ToLowerAscii("配置 HEX"), "配置 hex");
+}
+
+TEST(LineEnds, OnlyCrLfPairsAreFolded) {
+  std::string text = "a\r\nb\rc\r\r\n\n";
+  CrLfToLf(text);
+  EXPECT_EQ(text, "a\nb\rc\r\n\n");
+  EXPECT_EQ(LfToCrLf("a\nb\n"), "a\r\nb\r\n");
 }
 
 }  // namespace
