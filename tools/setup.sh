@@ -10,6 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   cmake ninja-build g++ pkg-config
   libfmt-dev libcli11-dev libsimpleini-dev nlohmann-json3-dev
+  libhidapi-dev libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 [ "$preset" = fuzz ] && packages+=(clang)

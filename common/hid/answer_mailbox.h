@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+#include "common/hid/report.h"
+
+namespace common::hid {
+
+// Hands one answer from the reader thread to a waiting transfer thread. The
+// answer travels as a copy, so a later report cannot change it under the
+// transfer thread's feet.
+class AnswerMailbox {
+ public:
+  void Put(const Report& answer) {
+    {
+      std::lock_guard lock(mutex_);
+      answer_ = answer;
+    }
+    arrived_.notify_all();
+  }
+
+  // Forgets an answer that nobody waited for.
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    answer_.reset();
+  }
+
+  // Takes the answer, waiting up to `limit`; nullopt on time-out or Stop().
+  std::optional<Report> Take(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, limit, [this] { return stopped_ || answer_.has_value(); });
+    if (stopped_) return std::nullopt;
+    auto answer = answer_;
+    answer_.reset();
+    return answer;
+  }
+
+  // Ends every wait at once (the link is going away).
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    arrived_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::optional<Report> answer_;
+  bool stopped_ = false;
+};
+
+}  // namespace common::hid

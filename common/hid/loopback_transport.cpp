@@ -1,0 +1,191 @@
+#include "common/hid/loopback_transport.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+
+#include "common/hid/event_thread.h"
+
+namespace common::hid {
+namespace {
+
+class LoopbackDevice final : public Device {
+ public:
+  LoopbackDevice(std::shared_ptr<ReportPeer> peer, std::function<void()> unplug)
+      : peer_(std::move(peer)) {
+    peer_->Connect({[this](const Report& report) { Deliver(report); }, std::move(unplug)});
+  }
+  ~LoopbackDevice() override { Detach(); }
+
+  bool Write(const Report& report) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (gone_ || detached_) return false;
+    }
+    peer_->FromHost(report);
+    return true;
+  }
+
+  ReadStatus Read(Report& report) override {
+    std::unique_lock lock(mutex_);
+    arrived_.wait(lock, [this] { return cancelled_ || gone_ || !queue_.empty(); });
+    if (cancelled_) return ReadStatus::kCancelled;
+    if (queue_.empty()) return ReadStatus::kGone;
+    report = queue_.front();
+    queue_.pop_front();
+    return ReadStatus::kReport;
+  }
+
+  void Cancel() override { Flag(cancelled_); }
+  void MarkGone() { Flag(gone_); }
+
+  // The peer is connected to one device at a time; a device that is replaced
+  // or destroyed lets go of it first.
+  void Detach() {
+    {
+      std::lock_guard lock(mutex_);
+      if (detached_) return;
+      detached_ = true;
+    }
+    peer_->Disconnect();
+    Flag(gone_);
+  }
+
+ private:
+  void Deliver(const Report& report) {
+    {
+      std::lock_guard lock(mutex_);
+      if (gone_) return;
+      queue_.push_back(report);
+    }
+    arrived_.notify_all();
+  }
+
+  void Flag(bool& flag) {
+    {
+      std::lock_guard lock(mutex_);
+      flag = true;
+    }
+    arrived_.notify_all();
+  }
+
+  std::shared_ptr<ReportPeer> peer_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<Report> queue_;
+  bool cancelled_ = false;
+  bool gone_ = false;
+  bool detached_ = false;
+};
+
+class LoopbackWatch;
+
+}  // namespace
+
+struct LoopbackTransport::Shared {
+  struct Slot {
+    DeviceInfo info;
+    std::shared_ptr<ReportPeer> peer;
+    std::weak_ptr<LoopbackDevice> open;
+  };
+
+  std::mutex mutex;
+  std::vector<Slot> slots;
+  std::vector<LoopbackWatch*> watches;
+
+  void Announce(const DeviceEvent& event);  // with `mutex` held
+  void Unplug(const std::string& path);
+};
+
+namespace {
+
+class LoopbackWatch final : public DeviceWatch {
+ public:
+  LoopbackWatch(std::shared_ptr<LoopbackTransport::Shared> shared, std::function<void(const DeviceEvent&)> callback)
+      : shared_(std::move(shared)), callback_(std::move(callback)) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->watches.push_back(this);
+  }
+  ~LoopbackWatch() override {
+    std::lock_guard lock(shared_->mutex);
+    std::erase(shared_->watches, this);
+  }
+
+  void Post(const DeviceEvent& event) {
+    events_.Post([this, event] { callback_(event); });
+  }
+
+ private:
+  std::shared_ptr<LoopbackTransport::Shared> shared_;
+  std::function<void(const DeviceEvent&)> callback_;
+  EventThread events_;  // last: drained and joined before the callback goes
+};
+
+}  // namespace
+
+void LoopbackTransport::Shared::Announce(const DeviceEvent& event) {
+  for (LoopbackWatch* watch : watches) watch->Post(event);
+}
+
+void LoopbackTransport::Shared::Unplug(const std::string& path) {
+  std::shared_ptr<LoopbackDevice> device;
+  {
+    std::lock_guard lock(mutex);
+    const auto slot = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.info.path == path; });
+    if (slot == slots.end()) return;
+    device = slot->open.lock();
+    slots.erase(slot);
+    Announce({DeviceEvent::Kind::kRemoval, path});
+  }
+  if (device) device->MarkGone();
+}
+
+LoopbackTransport::LoopbackTransport() : shared_(std::make_shared<Shared>()) {}
+LoopbackTransport::~LoopbackTransport() = default;
+
+void LoopbackTransport::Plug(const std::string& path, std::shared_ptr<ReportPeer> peer) {
+  DeviceInfo info = peer->Identity();
+  info.path = path;
+  std::lock_guard lock(shared_->mutex);
+  shared_->slots.push_back({info, std::move(peer), {}});
+  shared_->Announce({DeviceEvent::Kind::kArrival, path});
+}
+
+void LoopbackTransport::Unplug(const std::string& path) { shared_->Unplug(path); }
+
+std::vector<DeviceInfo> LoopbackTransport::Enumerate() {
+  std::lock_guard lock(shared_->mutex);
+  std::vector<DeviceInfo> devices;
+  for (const auto& slot : shared_->slots) devices.push_back(slot.info);
+  return devices;
+}
+
+std::shared_ptr<Device> LoopbackTransport::Open(const std::string& path) {
+  std::shared_ptr<ReportPeer> peer;
+  std::shared_ptr<LoopbackDevice> previous;
+  {
+    std::lock_guard lock(shared_->mutex);
+    const auto slot = std::find_if(shared_->slots.begin(), shared_->slots.end(),
+                                   [&](const Shared::Slot& s) { return s.info.path == path; });
+    if (slot == shared_->slots.end()) return nullptr;
+    peer = slot->peer;
+    previous = slot->open.lock();
+  }
+  if (previous) previous->Detach();
+
+  std::weak_ptr<Shared> weak = shared_;
+  auto device = std::make_shared<LoopbackDevice>(peer, [weak, path] {
+    if (auto shared = weak.lock()) shared->Unplug(path);
+  });
+  std::lock_guard lock(shared_->mutex);
+  for (auto& slot : shared_->slots) {
+    if (slot.info.path == path) slot.open = device;
+  }
+  return device;
+}
+
+std::unique_ptr<DeviceWatch> LoopbackTransport::Watch(std::function<void(const DeviceEvent&)> callback) {
+  return std::make_unique<LoopbackWatch>(shared_, std::move(callback));
+}
+
+}  // namespace common::hid

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/hid/report.h"
+
+namespace common::hid {
+
+// One open device. Write and Read may be called from different threads at
+// the same time; Cancel from any thread.
+class Device {
+ public:
+  enum class ReadStatus {
+    kReport,     // `report` holds the next report
+    kCancelled,  // Cancel() was called (now or before this Read)
+    kGone,       // the device was unplugged or the connection closed
+  };
+
+  virtual ~Device() = default;
+
+  // Writes one report (byte 0 the report id). False when nothing was written.
+  virtual bool Write(const Report& report) = 0;
+  // Blocks until a report arrives, the device goes away or Cancel() is called.
+  virtual ReadStatus Read(Report& report) = 0;
+  // Makes the pending Read, and every later one, return kCancelled.
+  virtual void Cancel() = 0;
+};
+
+struct DeviceEvent {
+  enum class Kind { kArrival, kRemoval };
+  Kind kind;
+  std::string path;
+};
+
+// Delivers arrivals and removals until it is destroyed. The callback runs on
+// the watcher's own thread; destruction waits until no callback is running.
+class DeviceWatch {
+ public:
+  virtual ~DeviceWatch() = default;
+};
+
+// A way to reach devices: USB HID through hidapi, a TCP connection to a
+// remote or simulated adapter, or an in-process peer.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+
+  // The devices present now, in a stable order.
+  virtual std::vector<DeviceInfo> Enumerate() = 0;
+  // Opens a device found by Enumerate; nullptr when that fails.
+  virtual std::shared_ptr<Device> Open(const std::string& path) = 0;
+  virtual std::unique_ptr<DeviceWatch> Watch(std::function<void(const DeviceEvent&)> callback) = 0;
+};
+
+}  // namespace common::hid

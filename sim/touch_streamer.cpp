@@ -1,0 +1,81 @@
+#include "sim/touch_streamer.h"
+
+#include <algorithm>
+
+#include "sim/touch_frame.h"
+#include "workstation/link/adapter_protocol.h"
+
+namespace sim {
+namespace {
+
+namespace protocol = orvik::protocol;
+
+constexpr std::size_t kCodeByte = 1;
+constexpr std::uint8_t kSuccess = 1;            // R[3] of 0xB1, R[2] of 0xB2
+constexpr std::uint8_t kParamsAccepted = 0xAA;  // R[2] of 0xB6
+constexpr std::uint16_t kSerialBaud = 9600;
+constexpr std::uint16_t kIicKilohertz = 100;
+constexpr int kMaxCountByte = 0xFF;
+
+common::hid::Report AnswerTo(std::uint8_t code) {
+  common::hid::Report answer{};
+  answer[kCodeByte] = code;
+  return answer;
+}
+
+}  // namespace
+
+TouchStreamer::TouchStreamer(Options options) : options_(options), pattern_(options.seed) {}
+
+void TouchStreamer::Command(const common::hid::Report& command, std::vector<common::hid::Report>& answers) {
+  const std::uint8_t code = command[kCodeByte];
+  common::hid::Report answer = AnswerTo(code);
+  switch (code) {
+    case protocol::CMD_DEBUG_START:
+      IC_type_ = command[2];
+      serial_link_ = command[3] == 0;
+      break;
+    case protocol::CMD_DEBUG_POWER:
+      answer[2] = command[2];  // every supply, the external one included, comes up
+      answer[3] = kSuccess;
+      break;
+    case protocol::CMD_DEBUG_COMM: {
+      // The chip's own count, even above what the workstation can show; the workstation caps it.
+      answer[2] = kSuccess;
+      answer[3] = static_cast<std::uint8_t>(std::clamp(options_.channels, 0, kMaxCountByte));
+      const std::uint16_t rate = serial_link_ ? kSerialBaud : kIicKilohertz;
+      answer[4] = static_cast<std::uint8_t>(rate >> 8);
+      answer[5] = static_cast<std::uint8_t>(rate);
+      break;
+    }
+    case protocol::CMD_DEBUG_RESUME:
+      // Key flags and the workstation's frame buffer end at 32 channels.
+      streamed_channels_ = std::min<int>(command[2], protocol::kMaxChannels);
+      streaming_ = true;
+      return;
+    case protocol::CMD_DEBUG_PAUSE:
+      streaming_ = false;
+      return;
+    case protocol::CMD_DEBUG_STOP:
+      streaming_ = false;
+      pattern_.Rewind();
+      return;
+    case protocol::CMD_DEBUG_PARAMS:
+      answer[2] = kParamsAccepted;
+      break;
+    default:
+      return;
+  }
+  answers.push_back(answer);
+}
+
+bool TouchStreamer::streaming() const { return streaming_; }
+
+void TouchStreamer::NextFrame(std::vector<common::hid::Report>& out) {
+  if (!streaming_) return;
+  const TouchSample sample = pattern_.Next(streamed_channels_, TouchLowersRaw(IC_type_));
+  const FrameLayout layout = LayoutFor(TouchFamilyOf(IC_type_), streamed_channels_);
+  AppendFragments(EncodeFrame(layout, sample, options_.bad_parity), out);
+}
+
+}  // namespace sim

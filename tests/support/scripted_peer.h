@@ -1,0 +1,103 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "common/hid/report_peer.h"
+
+namespace test_support {
+
+// A device whose answers a test scripts report by report. It answers on the
+// writer's thread, at once, which keeps report-level tests deterministic.
+class ScriptedPeer final : public common::hid::ReportPeer {
+ public:
+  using Script = std::function<std::vector<common::hid::Report>(const common::hid::Report& from_host)>;
+
+  explicit ScriptedPeer(common::hid::DeviceInfo identity, Script script = {})
+      : identity_(std::move(identity)), script_(std::move(script)) {}
+
+  void set_script(Script script) {
+    std::lock_guard lock(mutex_);
+    script_ = std::move(script);
+  }
+
+  common::hid::DeviceInfo Identity() const override { return identity_; }
+
+  void Connect(Host host) override {
+    std::lock_guard lock(mutex_);
+    host_ = std::move(host);
+    ++connects_;
+  }
+
+  void FromHost(const common::hid::Report& report) override {
+    Script script;
+    Host host;
+    {
+      std::lock_guard lock(mutex_);
+      received_.push_back(report);
+      script = script_;
+      host = host_;
+    }
+    changed_.notify_all();
+    // Outside the lock: a script may block to hold the host's write open.
+    const auto answers = script ? script(report) : std::vector<common::hid::Report>{};
+    for (const auto& answer : answers) {
+      if (host.deliver) host.deliver(answer);
+    }
+  }
+
+  void Disconnect() override {
+    std::lock_guard lock(mutex_);
+    host_ = {};
+    ++disconnects_;
+  }
+
+  // Sends a report the host did not ask for (a streamed frame).
+  void Push(const common::hid::Report& report) {
+    Host host;
+    {
+      std::lock_guard lock(mutex_);
+      host = host_;
+    }
+    if (host.deliver) host.deliver(report);
+  }
+
+  std::vector<common::hid::Report> received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+  bool WaitForReports(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return received_.size() >= count; });
+  }
+  int connects() const {
+    std::lock_guard lock(mutex_);
+    return connects_;
+  }
+  int disconnects() const {
+    std::lock_guard lock(mutex_);
+    return disconnects_;
+  }
+
+ private:
+  const common::hid::DeviceInfo identity_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  Script script_;
+  Host host_;
+  std::vector<common::hid::Report> received_;
+  int connects_ = 0;
+  int disconnects_ = 0;
+};
+
+// A report with the given leading bytes after the report id.
+inline common::hid::Report MakeReport(std::initializer_list<std::uint8_t> bytes) {
+  common::hid::Report report{};
+  std::size_t at = 1;
+  for (const auto byte : bytes) report[at++] = byte;
+  return report;
+}
+
+}  // namespace test_support

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "common/hid/answer_mailbox.h"
+#include "common/hid/report_link.h"
+#include "updater/link/update_events.h"
+
+namespace flashgate {
+
+// The updater's link: the same report link as the workstation's, looking
+// for the bootloader (version 0x0100), posting no status after discovery,
+// and dispatching the bootloader's four answers.
+class BootLink {
+ public:
+  BootLink(common::hid::Transport& transport, UpdateEventSink& sink);
+
+  // True when the bootloader was found and opened; posts nothing.
+  bool Discover() { return link_.Discover(); }
+  // Whether a bootloader is still present (after a removal notice).
+  [[nodiscard]] bool IsPresent() { return link_.IsPresent(); }
+  void Close() { link_.Close(); }
+  [[nodiscard]] bool is_open() const { return link_.is_open(); }
+
+  [[nodiscard]] common::hid::Report& output_report() { return link_.output_report(); }
+  bool Send() { return link_.Send(); }
+
+  // The answer to the last erase, write or finish: cleared before a command
+  // is sent, taken after it.
+  void ClearResponse() { responses_.Clear(); }
+  std::optional<common::hid::Report> TakeResponse(std::chrono::milliseconds limit) {
+    return responses_.Take(limit);
+  }
+
+ private:
+  void Dispatch(const common::hid::Report& answer);
+
+  UpdateEventSink& sink_;
+  common::hid::AnswerMailbox responses_;
+  common::hid::ReportLink link_;  // last: its reader dispatches into the members above
+};
+
+}  // namespace flashgate

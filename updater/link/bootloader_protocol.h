@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+// The adapter's USB bootloader: same vendor and product ids as the adapter,
+// version 0x0100. Shared with the simulated bootloader.
+namespace flashgate::protocol {
+
+inline constexpr std::uint16_t kBootloaderVendorId = 0x0483;
+inline constexpr std::uint16_t kBootloaderProductId = 0x5750;
+inline constexpr std::uint16_t kBootloaderVersion = 0x0100;
+
+enum Command : std::uint8_t {
+  BOOT_CONNECT = 0xE0,     // OUT[2] = 0xAA; answer 0xE0
+  BOOT_ERASE = 0xE1,       // OUT[2] = 0x40; answer 0xE1, R[2] = 1 when erased
+  BOOT_WRITE = 0xE2,       // OUT[2] page, OUT[3] row, OUT[4] half row, OUT[5..36] data; answer 0xE3
+  BOOT_WRITE_ECHO = 0xE3,  // R[2..36] = OUT[2..36]
+  BOOT_FINISH = 0xE4,      // OUT[2] = 1 image complete, 0 abort; answer 0xE4
+};
+
+inline constexpr std::uint8_t kConnectKey = 0xAA;
+inline constexpr std::uint8_t kEraseKey = 0x40;
+inline constexpr std::size_t kBlockBytes = 32;
+
+// Status codes of the update window.
+enum UpdateStatusCode : int {
+  US_CONNECTED = 0,
+  US_TIMEOUT = 1,
+  US_ERASED = 2,
+  US_START = 3,
+  US_PROGRESS = 4,
+  US_FAILED = 5,
+  US_DONE = 6,
+};
+
+}  // namespace flashgate::protocol

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <atomic>
+
+#include "common/text/language.h"
+
+namespace orvik {
+
+// The workstation's application-wide values. One object per running
+// workstation, handed down by reference; atomic because the link's reader
+// thread reads them while the user changes them.
+struct WorkstationState {
+  std::atomic<int> IC_type{0};
+  std::atomic<common::text::Language> language{common::text::Language::kChinese};
+};
+
+}  // namespace orvik
