@@ -135,7 +135,8 @@ void AdapterModel::PowerOff(const Report&, Report& answer) { answer[kStatusAt] =
 void AdapterModel::WriteTrim(const Report& command, Report& answer) {
   const TrimLayout& trim = FamilyOf(announced_).trim;
   std::copy_n(command.begin() + 2, trim.sent, chip_.trim.begin());
-  std::copy_n(chip_.trim.begin(), trim.read_back_count, answer.begin() + static_cast<std::ptrdiff_t>(trim.read_back_at));
+  const auto read_back = answer.begin() + static_cast<std::ptrdiff_t>(trim.read_back_at);
+  std::copy_n(chip_.trim.begin(), trim.read_back_count, read_back);
   if (trim.result_at) answer[*trim.result_at] = kConfigGood;
 }
 

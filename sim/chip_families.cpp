@@ -3,6 +3,8 @@
 #include <array>
 #include <numeric>
 
+#include "sim/target_chip.h"
+
 namespace sim {
 namespace {
 
@@ -172,7 +174,7 @@ struct Families {
   ChipFamily types_10_to_12 = Family10To12();
   ChipFamily type13 = Family13();
 
-  std::array<const ChipFamily*, 14> by_type = {
+  std::array<const ChipFamily*, kChipTypes> by_type = {
       &type0,     &type1,       &type2,     &types_3_4_6,    &types_3_4_6,    &types_5_7,      &types_3_4_6,
       &types_5_7, &types_8_9,   &types_8_9, &types_10_to_12, &types_10_to_12, &types_10_to_12, &type13};
 };

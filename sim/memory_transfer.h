@@ -9,7 +9,7 @@
 
 namespace sim {
 
-inline constexpr std::size_t kPieceBytes = 64;  // image bytes in one report
+inline constexpr std::size_t kPieceBytes = 64;     // image bytes in one report
 inline constexpr std::uint8_t kHeaderMark = 0xFF;  // OUT[2] of a read header; a block request carries its count
 
 // A big-endian 16-bit number in report bytes `at` and `at` + 1.

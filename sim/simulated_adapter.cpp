@@ -86,6 +86,9 @@ class Device : public std::enable_shared_from_this<Device> {
   SimClock::time_point connected_at_;
   SimClock::time_point next_frame_;
   std::deque<Outgoing> outgoing_;
+  Host host_;                      // of the current connection
+  bool delivering_ = false;        // FromHost is handing answers over itself, outside the mutex
+  std::condition_variable delivered_;
   std::thread runner_;
 };
 
@@ -99,6 +102,7 @@ void Device::Connect(Host host) {
   // A replugged adapter starts afresh; only the chip remembers.
   adapter_.Replug();
   streamer_ = NewStreamer();
+  host_ = host;
   runner_ = std::thread([self = shared_from_this(), host = std::move(host), session = session_] {
     self->Run(host, session);
   });
@@ -106,7 +110,7 @@ void Device::Connect(Host host) {
 
 void Device::FromHost(const Report& report) {
   const auto arrival = SimClock::now();
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (!connected_ || unplugged_) return;
   const std::uint32_t number = ++host_reports_;
   const bool was_streaming = streamer_.streaming();
@@ -115,16 +119,29 @@ void Device::FromHost(const Report& report) {
   Answer(report, answers);
   const Faults& faults = options_.faults;
   const auto due = AnswerTime(arrival, connected_at_, options_.latency, faults.delay_us);
-  if (faults.drop_answer_to != number) {
-    for (const Report& answer : answers) outgoing_.push_back({due, answer});
-  }
+  if (faults.drop_answer_to == number) answers.clear();
+  const bool unplugs_now = faults.disconnect_after == number && !disconnect_fired_;
   if (!was_streaming && streamer_.streaming()) {
     next_frame_ = arrival + std::chrono::microseconds{options_.frame_interval_us};
   }
-  if (faults.disconnect_after == number && !disconnect_fired_) {
-    disconnect_fired_ = true;
-    unplugged_ = true;
-    outgoing_.push_back({due, {}, true});
+  // An adapter without latency answers on the host's own thread when nothing
+  // waits ahead of the answer: a hop through the delivery thread would cost
+  // more than the rest of the round trip.
+  if (due <= arrival && outgoing_.empty() && !delivering_ && !unplugs_now && !answers.empty()) {
+    delivering_ = true;
+    const Host host = host_;
+    lock.unlock();
+    for (const Report& answer : answers) host.deliver(answer);
+    lock.lock();
+    delivering_ = false;
+    delivered_.notify_all();
+  } else {
+    for (const Report& answer : answers) outgoing_.push_back({due, answer});
+    if (unplugs_now) {
+      disconnect_fired_ = true;
+      unplugged_ = true;
+      outgoing_.push_back({due, {}, true});
+    }
   }
   wake_.notify_all();
 }
@@ -152,6 +169,10 @@ void Device::Run(const Host& host, std::uint64_t session) {
   while (session_ == session) {
     const auto now = SimClock::now();
     StreamFrames(now);
+    if (delivering_) {
+      delivered_.wait(lock);
+      continue;
+    }
     if (!outgoing_.empty() && outgoing_.front().due <= now) {
       const Outgoing item = outgoing_.front();
       outgoing_.pop_front();
@@ -186,8 +207,11 @@ void Device::StreamFrames(SimClock::time_point now) {
 }
 
 void Device::Stop(std::unique_lock<std::mutex>& lock) {
+  // No host callback may run once the host is let go.
+  delivered_.wait(lock, [this] { return !delivering_; });
   ++session_;
   connected_ = false;
+  host_ = {};
   outgoing_.clear();
   wake_.notify_all();
   if (!runner_.joinable()) return;

@@ -1,6 +1,7 @@
 #include "common/hid/socket.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -22,8 +23,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace common::hid {
@@ -312,8 +311,8 @@ ReceiveResult ReceiveAll(const Socket& socket, std::span<std::uint8_t> bytes, co
       case WaitResult::kError:
         return ReceiveResult::kError;
     }
-    const auto received = recv(socket.handle(), reinterpret_cast<char*>(bytes.data() + done),
-                               static_cast<int>(bytes.size() - done), 0);
+    const auto received =
+        recv(socket.handle(), reinterpret_cast<char*>(bytes.data() + done), static_cast<int>(bytes.size() - done), 0);
     if (received == 0) return ReceiveResult::kClosed;
     if (received < 0) {
       const int code = LastError();
@@ -350,8 +349,7 @@ bool PeerClosed(const Socket& socket) {
   return peeked == 0 || (peeked < 0 && !WouldBlock(LastError()));
 }
 
-Socket ConnectTcp(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout,
-                  std::string& error) {
+Socket ConnectTcp(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout, std::string& error) {
   const Deadline deadline = Clock::now() + timeout;
   // Name lookup is not bounded by the timeout; numeric addresses need none.
   const AddressList addresses = Resolve(host, port, false, error);

@@ -64,15 +64,13 @@ std::optional<TcpAddress> ParseHostPort(std::string_view text, std::string& erro
 }
 
 std::optional<TcpAddress> ParseTcpPath(std::string_view text, std::string& error) {
-  if (!text.starts_with(kTcpPathPrefix)) {
-    error = "bad adapter '" + std::string(text) + "': expected tcp:HOST:PORT";
-    return std::nullopt;
-  }
-  auto address = ParseHostPort(text.substr(kTcpPathPrefix.size()), error);
+  std::string reason = "expected tcp:HOST:PORT";
+  auto address = text.starts_with(kTcpPathPrefix) ? Parse(text.substr(kTcpPathPrefix.size()), reason) : std::nullopt;
   if (address && address->port == 0) {
-    error = "bad adapter '" + std::string(text) + "': port 0 cannot be connected to";
-    return std::nullopt;
+    reason = "port 0 cannot be connected to";
+    address.reset();
   }
+  if (!address) error = "bad adapter '" + std::string(text) + "': " + reason;
   return address;
 }
 

@@ -1,6 +1,7 @@
 #include "common/hid/tcp_report_server.h"
 
 #include <chrono>
+#include <memory>
 
 #include "common/hid/tcp_hello.h"
 
@@ -29,6 +30,7 @@ void TcpReportServer::Stop() {
   std::lock_guard lock(stop_mutex_);
   stop_.Wake();
   if (thread_.joinable()) thread_.join();
+  listener_.Close();  // later clients are refused rather than left waiting
 }
 
 void TcpReportServer::Serve() {
@@ -42,32 +44,39 @@ void TcpReportServer::Serve() {
       case WaitResult::kError:
         return;
     }
-    const Socket client = Accept(listener_);
+    Socket client = Accept(listener_);
     if (client.valid()) {
-      ServeClient(client);
+      ServeClient(std::move(client));
     } else {
       std::this_thread::sleep_for(kAcceptRetryDelay);
     }
   }
 }
 
-void TcpReportServer::ServeClient(const Socket& client) {
+void TcpReportServer::ServeClient(Socket client) {
   if (!SendAll(client, EncodeHello(peer_.Identity()))) return;
 
-  // The peer delivers from any thread; whole reports must not interleave.
-  // The socket stays open until Disconnect has returned, after which the
-  // peer calls neither function.
-  std::mutex send_mutex;
-  peer_.Connect({[&](const Report& report) {
-                   std::lock_guard lock(send_mutex);
-                   (void)SendAll(client, report);  // a failed send ends the read loop below as well
+  // The peer's Host functions share the connection, so that one still
+  // running (or kept, against the rules) when the session ends never meets a
+  // closed or reused handle: the socket closes when the last of them lets go.
+  struct Connection {
+    explicit Connection(Socket accepted) : socket(std::move(accepted)) {}
+    Socket socket;
+    std::mutex send_mutex;  // the peer delivers from any thread; reports must not interleave
+  };
+  const auto connection = std::make_shared<Connection>(std::move(client));
+  peer_.Connect({[connection](const Report& report) {
+                   std::lock_guard lock(connection->send_mutex);
+                   (void)SendAll(connection->socket, report);  // a failed send ends the read loop below as well
                  },
-                 [&] { client.Shutdown(); }});
+                 [connection] { connection->socket.Shutdown(); }});
   Report report;
-  while (ReceiveAll(client, report, &stop_, std::nullopt) == ReceiveResult::kComplete) peer_.FromHost(report);
-  // Wakes a delivery blocked on a client that stopped reading, so that
+  while (ReceiveAll(connection->socket, report, &stop_, std::nullopt) == ReceiveResult::kComplete) {
+    peer_.FromHost(report);
+  }
+  // Also wakes a delivery blocked on a client that stopped reading, so that
   // Disconnect does not wait for it.
-  client.Shutdown();
+  connection->socket.Shutdown();
   peer_.Disconnect();
 }
 

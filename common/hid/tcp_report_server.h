@@ -37,7 +37,7 @@ class TcpReportServer {
 
  private:
   void Serve();
-  void ServeClient(const Socket& client);
+  void ServeClient(Socket client);
 
   ReportPeer& peer_;
   Socket listener_;

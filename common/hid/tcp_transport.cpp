@@ -12,8 +12,7 @@
 namespace common::hid {
 
 struct TcpTransport::Shared {
-  Shared(TcpAddress where, TcpTimeouts limits)
-      : address(std::move(where)), path(TcpPath(address)), timeouts(limits) {}
+  Shared(TcpAddress where, TcpTimeouts limits) : address(std::move(where)), path(TcpPath(address)), timeouts(limits) {}
 
   // All members below with `mutex` held.
 
@@ -38,8 +37,14 @@ struct TcpTransport::Shared {
       return nullptr;
     }
     Hello hello;
-    if (ReceiveAll(socket, hello, nullptr, timeouts.connect) != ReceiveResult::kComplete) {
-      last_error = path + ": no hello (the server may be busy with another client)";
+    const ReceiveResult greeted = ReceiveAll(socket, hello, nullptr, timeouts.connect);
+    if (greeted == ReceiveResult::kTimeout) {
+      last_error = path + ": no hello within " + std::to_string(timeouts.connect.count()) +
+                   " ms (is the server busy with another client?)";
+      return nullptr;
+    }
+    if (greeted != ReceiveResult::kComplete) {
+      last_error = path + ": the connection closed before the hello";
       return nullptr;
     }
     auto identity = DecodeHello(hello);

@@ -1,11 +1,11 @@
 // adapter-sim: the simulated adapter (or its bootloader) served over TCP, for
 // tests, demos and benchmarks that run without hardware.
 
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <map>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "common/hid/tcp_address.h"
 #include "common/hid/tcp_report_server.h"
@@ -38,10 +38,9 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
          },
          "Address to serve on, HOST:PORT ([::1]:PORT for IPv6); port 0 picks a free one")
       ->required();
-  app.add_option("--mode", options.mode, "What the device runs: adapter (firmware) or bootloader")
+  app.add_option("--mode", options.mode, "What the device runs: adapter (its firmware, the default) or bootloader")
       ->transform(CLI::CheckedTransformer(std::map<std::string, sim::SimOptions::Mode>{
-          {"adapter", sim::SimOptions::Mode::kAdapter}, {"bootloader", sim::SimOptions::Mode::kBootloader}}))
-      ->capture_default_str();
+          {"adapter", sim::SimOptions::Mode::kAdapter}, {"bootloader", sim::SimOptions::Mode::kBootloader}}));
   app.add_option("--chip", options.chip, "IC_type (0-13) of the target chip behind the adapter")
       ->check(CLI::Range(0, 13))
       ->capture_default_str();
@@ -61,8 +60,7 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
       },
       "Faults to inject, comma-separated: drop:K, delay:US, refuse-flash, corrupt-read:ADDR, power-fail, "
       "prog-fail, bad-config, bad-version, disconnect:K, bad-parity");
-  app.add_option("--latency-us", options.latency.fixed_us, "Fixed delay before every answer")
-      ->capture_default_str();
+  app.add_option("--latency-us", options.latency.fixed_us, "Fixed delay before every answer")->capture_default_str();
   app.add_option("--usb-frame-us", options.latency.usb_frame_us,
                  "Answers leave on the next multiple of this period (1000 is full-speed USB); 0 sends at once")
       ->capture_default_str();

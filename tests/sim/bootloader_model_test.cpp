@@ -63,8 +63,8 @@ TEST(Bootloader, WriteIsEchoedAndKeptAtPageRowAndHalf) {
     EXPECT_EQ(echo[1], protocol::BOOT_WRITE_ECHO);
     EXPECT_TRUE(std::equal(command.begin() + 2, command.begin() + 37, echo.begin() + 2)) << "address " << address;
     const auto& image = bootloader.image();
-    EXPECT_TRUE(std::equal(command.begin() + 5, command.begin() + 37, image.begin() + static_cast<std::ptrdiff_t>(address)))
-        << "address " << address;
+    const auto kept = image.begin() + static_cast<std::ptrdiff_t>(address);
+    EXPECT_TRUE(std::equal(command.begin() + 5, command.begin() + 37, kept)) << "address " << address;
     EXPECT_EQ(std::count(image.begin(), image.end(), 0xFF), 0x10000 - 32) << "nothing else written";
   }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -50,6 +51,16 @@ class RecordingHost {
     std::unique_lock lock(mutex_);
     EXPECT_TRUE(changed_.wait_for(lock, kPatience, [&] { return received_.size() >= count; }))
         << received_.size() << " of " << count << " reports arrived";
+    return received_;
+  }
+  // Waits until `occurrences` reports with this code have arrived and returns all reports.
+  std::vector<Received> WaitForCode(std::uint8_t code, std::size_t occurrences = 1) {
+    std::unique_lock lock(mutex_);
+    const auto arrived = [&] {
+      return std::count_if(received_.begin(), received_.end(), [&](const Received& r) { return r.report[1] == code; });
+    };
+    const auto enough = [&] { return arrived() >= static_cast<std::ptrdiff_t>(occurrences); };
+    EXPECT_TRUE(changed_.wait_for(lock, kPatience, enough)) << "waiting for answer 0x" << std::hex << int{code};
     return received_;
   }
   void WaitForUnplug() {
@@ -263,7 +274,8 @@ TEST(SimulatedAdapter, ChipOutlivesTheConnection) {
   adapter.FromHost(HostReport(protocol::CMD_READ_FLASH, {4, 0, 0}));
   const auto received = second.WaitFor(2);
   EXPECT_EQ(std::vector(received[1].report.begin() + 1, received[1].report.begin() + 5), image);
-  EXPECT_EQ(std::vector(adapter.Flash().begin(), adapter.Flash().begin() + 4), image);
+  const auto flash = adapter.Flash();
+  EXPECT_EQ(std::vector(flash.begin(), flash.begin() + 4), image);
   EXPECT_EQ(adapter.Eeprom(), std::vector<std::uint8_t>(0x8000, 0xFF));
   adapter.Disconnect();
 }
@@ -292,7 +304,8 @@ TEST(SimulatedAdapter, DebugCommandsGoToTheStreamerExceptInsideAWrite) {
   adapter.FromHost(DataReport(looks_like_resume));
   adapter.FromHost(HostReport(protocol::CMD_DEBUG_START, {3, 1}));
   EXPECT_EQ(Codes(host.WaitFor(3)), (std::vector<std::uint8_t>{0x85, 0x85, 0xB0}));
-  EXPECT_EQ(std::vector(adapter.Flash().begin(), adapter.Flash().begin() + 2), looks_like_resume);
+  const auto flash = adapter.Flash();
+  EXPECT_EQ(std::vector(flash.begin(), flash.begin() + 2), looks_like_resume);
   adapter.Disconnect();
 }
 
@@ -304,20 +317,17 @@ TEST(SimulatedAdapter, TouchFramesStreamUntilPaused) {
   adapter.Connect(host.Host());
   adapter.FromHost(HostReport(protocol::CMD_DEBUG_START, {3, 1}));
   adapter.FromHost(HostReport(protocol::CMD_DEBUG_RESUME, {8}));
-  host.WaitFor(4);  // 0xB0 and three fragments at least
+  host.WaitForCode(protocol::CMD_DEBUG_RESUME, 3);
   adapter.FromHost(HostReport(protocol::CMD_DEBUG_PAUSE));
   adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));
-  const std::size_t paused_at = host.WaitFor(5).size();
-  while (host.received().back().report[1] != protocol::CMD_GET_VERSION) host.WaitFor(host.received().size() + 1);
-
+  host.WaitForCode(protocol::CMD_GET_VERSION);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));  // ten frame intervals
   adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));
-  const auto received = host.WaitFor(paused_at + 1);
-  const auto codes = Codes(received);
+
+  const auto codes = Codes(host.WaitForCode(protocol::CMD_GET_VERSION, 2));
   EXPECT_EQ(codes.front(), protocol::CMD_DEBUG_START);
-  const auto first_version = std::find(codes.begin(), codes.end(), protocol::CMD_GET_VERSION);
-  EXPECT_GE(std::count(codes.begin(), first_version, protocol::CMD_DEBUG_RESUME), 3);
-  EXPECT_EQ(std::count(first_version, codes.end(), protocol::CMD_DEBUG_RESUME), 0) << "no frame after the pause";
+  const auto paused = std::find(codes.begin(), codes.end(), protocol::CMD_GET_VERSION);
+  EXPECT_EQ(std::count(paused, codes.end(), protocol::CMD_DEBUG_RESUME), 0) << "no frame after the pause";
   adapter.Disconnect();
 }
 

@@ -33,36 +33,24 @@ class ScriptedPeer final : public common::hid::ReportPeer {
 
   void FromHost(const common::hid::Report& report) override {
     Script script;
-    Host host;
     {
       std::lock_guard lock(mutex_);
       received_.push_back(report);
       script = script_;
-      host = host_;
     }
     changed_.notify_all();
     // Outside the lock: a script may block to hold the host's write open.
-    const auto answers = script ? script(report) : std::vector<common::hid::Report>{};
-    for (const auto& answer : answers) {
-      if (host.deliver) host.deliver(answer);
-    }
+    for (const auto& answer : script ? script(report) : std::vector<common::hid::Report>{}) Deliver(answer);
   }
 
   void Disconnect() override {
-    std::lock_guard lock(mutex_);
+    std::scoped_lock lock(delivering_, mutex_);
     host_ = {};
     ++disconnects_;
   }
 
   // Sends a report the host did not ask for (a streamed frame).
-  void Push(const common::hid::Report& report) {
-    Host host;
-    {
-      std::lock_guard lock(mutex_);
-      host = host_;
-    }
-    if (host.deliver) host.deliver(report);
-  }
+  void Push(const common::hid::Report& report) { Deliver(report); }
 
   std::vector<common::hid::Report> received() const {
     std::lock_guard lock(mutex_);
@@ -82,7 +70,20 @@ class ScriptedPeer final : public common::hid::ReportPeer {
   }
 
  private:
+  // Held while a report is handed to the host, so that Disconnect returns
+  // only when no delivery is running.
+  void Deliver(const common::hid::Report& report) {
+    std::lock_guard delivering(delivering_);
+    Host host;
+    {
+      std::lock_guard lock(mutex_);
+      host = host_;
+    }
+    if (host.deliver) host.deliver(report);
+  }
+
   const common::hid::DeviceInfo identity_;
+  std::mutex delivering_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   Script script_;

@@ -8,6 +8,8 @@ namespace orvik::cli {
 namespace {
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
+  app.add_option("--adapter", options.adapter, "Adapter: hid (USB), sim (simulated, in process) or tcp:HOST:PORT")
+      ->capture_default_str();
   app.add_option("--chip", options.chip, "Chip by IC_type (0-13) or chip-list label; default: the last chip used");
   app.add_option("--lang", options.language, "Language of the messages: zh or en")
       ->transform(CLI::CheckedTransformer(
@@ -28,9 +30,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   Commands commands;
   AddChipsCommand(app, commands);
   AddImageCommands(app, commands);
+  AddConnectCommand(app, commands);
   for (const Command& command : commands) {
     command.subcommand->footer(
-        "Global options, before or after the command: --chip N|LABEL, --lang zh|en, --json (orvik-cli --help)");
+        "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --chip N|LABEL, --lang zh|en, "
+        "--json (orvik-cli --help)");
   }
 
   try {

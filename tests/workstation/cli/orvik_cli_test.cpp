@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/hid/tcp_report_server.h"
+#include "sim/simulated_adapter.h"
 #include "tests/support/temp_dir.h"
 
 namespace orvik::cli {
@@ -127,6 +129,34 @@ TEST_F(OrvikCliTest, ChipsListsTheCatalogue) {
 
   const auto table = Cli({"chips"});
   EXPECT_NE(table.out.find("ZQ4902BMXX"), std::string::npos);
+}
+
+TEST_F(OrvikCliTest, ConnectFindsTheSimulatedAdapterAndChecksItsVersion) {
+  const auto in_process = Cli({"connect", "--adapter", "sim", "--chip", "ZQ4904"});
+  EXPECT_EQ(in_process.code, kSuccess) << in_process.err;
+  EXPECT_EQ(in_process.out, "发现USB设备!\n与下位机USB通信建立成功!\n下位机版本:V1.0.1.1a\n");
+
+  sim::SimOptions options;
+  options.faults.bad_version = true;
+  sim::SimulatedAdapter old_firmware(options);
+  common::hid::TcpReportServer server(old_firmware);
+  std::string error;
+  ASSERT_TRUE(server.Listen({"127.0.0.1", 0}, error)) << error;
+  const std::string address = "tcp:127.0.0.1:" + std::to_string(server.port());
+  const auto refused = Cli({"--lang", "en", "--json", "connect", "--adapter", address});
+  EXPECT_EQ(refused.code, kRefused);
+  const auto report = nlohmann::json::parse(refused.out);
+  EXPECT_EQ(report["connected"], false);
+  EXPECT_EQ(report["device"], address);
+  EXPECT_EQ(report["messages"],
+            nlohmann::json::array({"Find USB Device!", "Board Version Not OK!", "Board Version :V1.0.1.0a"}));
+}
+
+TEST_F(OrvikCliTest, ConnectWithoutAnAdapterExitsWithThree) {
+  const auto result = Cli({"connect", "--adapter", "tcp:127.0.0.1:1"});
+  EXPECT_EQ(result.code, kNoAdapter);
+  EXPECT_EQ(result.err, "无USB设备!\n");
+  EXPECT_EQ(Cli({"connect", "--adapter", "usb"}).code, kBadInput);
 }
 
 }  // namespace

@@ -85,11 +85,14 @@ TEST(LinkSend, SecondSendWhileTheFirstIsStillBeingWrittenIsDropped) {
   EXPECT_EQ(h.peer->received().size(), 1U);
 }
 
-TEST(LinkSend, CommandsLeaveTheBytesTheyDoNotSet) {
-  test_support::LinkHarness h;
+class LinkOverTransport : public ::testing::TestWithParam<test_support::Via> {};
+
+TEST_P(LinkOverTransport, CommandsLeaveTheBytesTheyDoNotSet) {
+  test_support::LinkHarness h(GetParam());
   const std::uint8_t long_parameters[] = {1, 2, 3, 4, 5};
   h.link->SendCommand(CMD_WRITE_CONFIG, long_parameters);
   h.link->SendCommand(CMD_ENTER_PROG);
+  ASSERT_TRUE(h.peer->WaitForReports(2));
   const auto sent = h.peer->received();
   ASSERT_EQ(sent.size(), 2U);
   EXPECT_EQ(sent[1][0], 0) << "report id";
@@ -99,8 +102,8 @@ TEST(LinkSend, CommandsLeaveTheBytesTheyDoNotSet) {
             (std::vector<int>{CMD_WRITE_CONFIG, 1, 2, 3}));
 }
 
-TEST(LinkClose, InputReportReadsAllErasedAfterClose) {
-  test_support::LinkHarness h;
+TEST_P(LinkOverTransport, InputReportReadsAllErasedAfterClose) {
+  test_support::LinkHarness h(GetParam());
   h.peer->set_script([](const Report&) { return std::vector<Report>{MakeReport({CMD_ENTER_PROG, 0x87})}; });
   h.link->SendCommand(CMD_ENTER_PROG);
   ASSERT_TRUE(h.sink.WaitForLink(ST_PROG_MODE));
@@ -110,7 +113,7 @@ TEST(LinkClose, InputReportReadsAllErasedAfterClose) {
   EXPECT_EQ(h.link->input_report(), common::hid::ErasedReport());
 }
 
-TEST(LinkDispatch, AnswersBecomeStatusesWithTheirOwnCopyOfTheReport) {
+TEST_P(LinkOverTransport, AnswersBecomeStatusesWithTheirOwnCopyOfTheReport) {
   struct Case {
     Report answer;
     int link_status;   // -1: none
@@ -128,7 +131,7 @@ TEST(LinkDispatch, AnswersBecomeStatusesWithTheirOwnCopyOfTheReport) {
       {MakeReport({CMD_DEBUG_PARAMS, 0xAA}), -1, DS_PARAMS},
       {MakeReport({0x99}), -1, -1},
   };
-  test_support::LinkHarness h;
+  test_support::LinkHarness h(GetParam());
   for (const Case& c : cases) {
     h.peer->Push(c.answer);
   }
@@ -150,6 +153,38 @@ TEST(LinkDispatch, AnswersBecomeStatusesWithTheirOwnCopyOfTheReport) {
   EXPECT_EQ(h.sink.LinkStatuses()[1].answer[6], 2);
   EXPECT_EQ(h.link->version_text(), "V1.0.1.2a") << "the text shows the last answer as it came";
 }
+
+TEST(LinkOverTcp, ABootloaderBehindTheConnectionIsNotOpenedAndRediscoveryReconnects) {
+  auto bootloader = std::make_shared<ScriptedPeer>(kBootloaderIdentity);
+  auto adapter = std::make_shared<ScriptedPeer>(kAdapterIdentity);
+  common::hid::TcpReportServer boot_server(*bootloader);
+  common::hid::TcpReportServer adapter_server(*adapter);
+  std::string error;
+  ASSERT_TRUE(boot_server.Listen({"127.0.0.1", 0}, error)) << error;
+  ASSERT_TRUE(adapter_server.Listen({"127.0.0.1", 0}, error)) << error;
+  WorkstationState state;
+
+  test_support::RecordingSink boot_sink;
+  common::hid::TcpTransport to_bootloader({"127.0.0.1", boot_server.port()});
+  CMUSBHid boot_link(to_bootloader, state, boot_sink);
+  boot_link.Discover();
+  EXPECT_FALSE(boot_link.is_open());
+  EXPECT_EQ(boot_sink.LinkCodes(), (std::vector<int>{ST_NO_DEVICE}));
+
+  test_support::RecordingSink sink;
+  common::hid::TcpTransport to_adapter({"127.0.0.1", adapter_server.port()});
+  CMUSBHid link(to_adapter, state, sink);
+  link.Discover();
+  link.Discover();
+  EXPECT_EQ(sink.LinkCodes(), (std::vector<int>{ST_DEVICE_FOUND, ST_DEVICE_FOUND}));
+  adapter->set_script([](const Report&) { return std::vector<Report>{MakeReport({CMD_EXIT_PROG, 0})}; });
+  EXPECT_TRUE(link.SendCommand(CMD_EXIT_PROG));
+  EXPECT_TRUE(sink.WaitForLink(ST_EXIT_PROG));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LinkOverTransport,
+                         ::testing::Values(test_support::Via::kInProcess, test_support::Via::kTcp),
+                         [](const auto& test) { return std::string(test_support::ViaName(test.param)); });
 
 }  // namespace
 }  // namespace orvik

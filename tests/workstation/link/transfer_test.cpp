@@ -32,7 +32,7 @@ std::vector<Report> FlashAdapter(const Report& in, std::vector<std::uint8_t>& fl
   return {MakeReport({CMD_WRITE_FLASH})};
 }
 
-class TransferTest : public ::testing::Test {
+class TransferTest : public ::testing::TestWithParam<test_support::Via> {
  protected:
   void ServeFlash() {
     h_.peer->set_script([this](const Report& in) { return FlashAdapter(in, flash_); });
@@ -45,13 +45,13 @@ class TransferTest : public ::testing::Test {
     };
   }
 
-  test_support::LinkHarness h_;
+  test_support::LinkHarness h_{GetParam()};
   std::vector<std::uint8_t> image_ = Ramp(200);
   std::vector<std::uint8_t> read_ = std::vector<std::uint8_t>(1024, 0xFF);
   std::vector<std::uint8_t> flash_ = std::vector<std::uint8_t>(0x10000, 0xFF);
 };
 
-TEST_F(TransferTest, FlashWriteOfHundredBytesIsHeaderThenTwoPaddedReports) {
+TEST_P(TransferTest, FlashWriteOfHundredBytesIsHeaderThenTwoPaddedReports) {
   h_.peer->set_script([](const Report&) { return std::vector<Report>{MakeReport({CMD_WRITE_FLASH})}; });
   OnStart(100);
   h_.link->StartFlashWrite();
@@ -69,7 +69,7 @@ TEST_F(TransferTest, FlashWriteOfHundredBytesIsHeaderThenTwoPaddedReports) {
   EXPECT_TRUE(h_.link->verify_after_write());
 }
 
-TEST_F(TransferTest, FlashReadOfSixtyFiveBytesAsksForTwoBlocksAndVerifies) {
+TEST_P(TransferTest, FlashReadOfSixtyFiveBytesAsksForTwoBlocksAndVerifies) {
   ServeFlash();
   OnStart(65);
   h_.link->StartFlashWrite();
@@ -91,7 +91,7 @@ TEST_F(TransferTest, FlashReadOfSixtyFiveBytesAsksForTwoBlocksAndVerifies) {
   EXPECT_EQ(h_.link->routing_mode(), 0);
 }
 
-TEST_F(TransferTest, ReadBackThatDiffersFromTheWrittenImageStops) {
+TEST_P(TransferTest, ReadBackThatDiffersFromTheWrittenImageStops) {
   ServeFlash();
   OnStart(64);
   h_.link->StartFlashWrite();
@@ -103,7 +103,7 @@ TEST_F(TransferTest, ReadBackThatDiffersFromTheWrittenImageStops) {
   EXPECT_EQ(h_.sink.LinkCodes().back(), ST_READ_CHECK_ERR);
 }
 
-TEST_F(TransferTest, DuringAReadEveryReportIsTheAnswer) {
+TEST_P(TransferTest, DuringAReadEveryReportIsTheAnswer) {
   // The version answer arrives while a read runs: it is taken as block data,
   // not dispatched.
   h_.peer->set_script([](const Report& in) {
@@ -117,7 +117,7 @@ TEST_F(TransferTest, DuringAReadEveryReportIsTheAnswer) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), ST_VERSION_BAD), 0);
 }
 
-TEST_F(TransferTest, RefusalsEndTheTransfer) {
+TEST_P(TransferTest, RefusalsEndTheTransfer) {
   struct Case {
     const char* name;
     Report answer;
@@ -129,7 +129,7 @@ TEST_F(TransferTest, RefusalsEndTheTransfer) {
            Case{"read header refused", MakeReport({CMD_WRITE_FLASH, 0, 0, 'V'}), true, ST_READ_CRC_ERR},
            Case{"read block refused", MakeReport({0xAA, 0xBB, 0xCC}), true, ST_READ_CRC_ERR},
        }) {
-    test_support::LinkHarness h;
+    test_support::LinkHarness h(GetParam());
     const bool refuse_header = c.answer[1] == CMD_WRITE_FLASH;
     h.peer->set_script([&](const Report& in) {
       const bool header = in[1] == CMD_WRITE_FLASH || in[2] == 0xFF;
@@ -146,8 +146,8 @@ TEST_F(TransferTest, RefusalsEndTheTransfer) {
   }
 }
 
-TEST(TransferTimeout, FlashTransfersTryFiveTimesThenGiveUp) {
-  test_support::LinkHarness h({5ms, 5});
+TEST_P(TransferTest, FlashTransfersTryFiveTimesThenGiveUp) {
+  test_support::LinkHarness h(GetParam(), {5ms, 5});
   h.sink.on_send = [&](const LinkStatus&) { h.link->SetTransferTotal(64); };
   h.link->StartFlashWrite();
   ASSERT_TRUE(h.sink.WaitForLink(ST_TIMEOUT));
@@ -156,8 +156,8 @@ TEST(TransferTimeout, FlashTransfersTryFiveTimesThenGiveUp) {
   EXPECT_EQ(h.peer->received().size(), 5U) << "each attempt starts again with the header";
 }
 
-TEST(TransferTimeout, EepromReadThatTimedOutGivesAnswersBackToTheDispatcher) {
-  test_support::LinkHarness h({5ms, 5});
+TEST_P(TransferTest, EepromReadThatTimedOutGivesAnswersBackToTheDispatcher) {
+  test_support::LinkHarness h(GetParam(), {5ms, 5});
   std::vector<std::uint8_t> destination(1024);
   h.sink.on_send = [&](const LinkStatus&) { h.link->SetTransferDestination(destination); };
   h.link->StartEepromRead();
@@ -170,7 +170,7 @@ TEST(TransferTimeout, EepromReadThatTimedOutGivesAnswersBackToTheDispatcher) {
   EXPECT_EQ(h.link->version_text(), "V1.0.1.1a");
 }
 
-TEST_F(TransferTest, EepromWriteAnnouncesAndSendsOneKilobyte) {
+TEST_P(TransferTest, EepromWriteAnnouncesAndSendsOneKilobyte) {
   std::vector<std::uint8_t> eeprom = Ramp(1024);
   h_.peer->set_script([](const Report&) { return std::vector<Report>{MakeReport({CMD_WRITE_EEPROM})}; });
   h_.sink.on_send = [&](const LinkStatus&) { h_.link->SetTransferSource(eeprom); };
@@ -185,7 +185,7 @@ TEST_F(TransferTest, EepromWriteAnnouncesAndSendsOneKilobyte) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), ST_EE_STEP), 16);
 }
 
-TEST_F(TransferTest, EepromReadCopiesBlocksOfSixtyFour) {
+TEST_P(TransferTest, EepromReadCopiesBlocksOfSixtyFour) {
   h_.peer->set_script([](const Report& in) {
     Report answer{};
     answer[1] = in[4];  // the block number, so each block is recognisable
@@ -204,6 +204,10 @@ TEST_F(TransferTest, EepromReadCopiesBlocksOfSixtyFour) {
   EXPECT_EQ(read_[128], 0xFF);
   EXPECT_EQ(h_.peer->received().back()[2], 64);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, TransferTest,
+                         ::testing::Values(test_support::Via::kInProcess, test_support::Via::kTcp),
+                         [](const auto& test) { return std::string(test_support::ViaName(test.param)); });
 
 }  // namespace
 }  // namespace orvik

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/hid/loopback_transport.h"
+#include "common/hid/tcp_report_server.h"
+#include "common/hid/tcp_transport.h"
+#include "sim/simulated_adapter.h"
+#include "workstation/link/musb_hid.h"
+
+namespace test_support {
+
+// Which way the reports travel between the link and the simulated adapter.
+enum class Via { kInProcess, kTcp };
+
+inline const char* ViaName(Via via) { return via == Via::kInProcess ? "in_process" : "tcp"; }
+
+// Stands in for the programming page in flash transfers: hands the link the
+// image to write and the buffer to read into, and lets a caller wait for the
+// status that ends a transfer.
+class TransferPage final : public orvik::LinkEventSink {
+ public:
+  std::vector<std::uint8_t> image;
+  std::vector<std::uint8_t> read_back = std::vector<std::uint8_t>(0x10000, 0xFF);
+  orvik::CMUSBHid* link = nullptr;
+
+  void SendLinkStatus(const orvik::LinkStatus& status) override {
+    link->SetTransferTotal(static_cast<std::uint32_t>(image.size()));
+    link->SetTransferSource(image);
+    if (status.code == orvik::protocol::ST_READ_START) link->SetTransferDestination(read_back);
+  }
+  void PostLinkStatus(const orvik::LinkStatus& status) override {
+    static const std::set<int> kEnds = {orvik::protocol::ST_DEVICE_FOUND,   orvik::protocol::ST_NO_DEVICE,
+                                        orvik::protocol::ST_WRITE_DONE,     orvik::protocol::ST_READ_DONE,
+                                        orvik::protocol::ST_TIMEOUT,        orvik::protocol::ST_WRITE_CRC_ERR,
+                                        orvik::protocol::ST_READ_CRC_ERR,   orvik::protocol::ST_READ_CHECK_ERR,
+                                        orvik::protocol::ST_VERSION_OK,     orvik::protocol::ST_VERSION_BAD};
+    if (!kEnds.contains(status.code)) return;
+    {
+      std::lock_guard lock(mutex_);
+      ends_.push_back(status.code);
+    }
+    ended_.notify_all();
+  }
+  void PostDebugStatus(const orvik::DebugStatus& status) override {
+    {
+      std::lock_guard lock(mutex_);
+      debug_.push_back(status);
+    }
+    ended_.notify_all();
+  }
+  void ShowMessageBox(const std::string&) override {}
+
+  // The first `count` debug statuses (a safety cap, not a delay).
+  std::vector<orvik::DebugStatus> WaitForDebug(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    ended_.wait_for(lock, std::chrono::seconds(30), [&] { return debug_.size() >= count; });
+    return {debug_.begin(), debug_.begin() + static_cast<std::ptrdiff_t>(std::min(count, debug_.size()))};
+  }
+
+  // The next status that ends a step, in order (a safety cap, not a delay).
+  int WaitForEnd() {
+    std::unique_lock lock(mutex_);
+    ended_.wait_for(lock, std::chrono::seconds(30), [&] { return taken_ < ends_.size(); });
+    return taken_ < ends_.size() ? ends_[taken_++] : -1;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  std::vector<int> ends_;
+  std::vector<orvik::DebugStatus> debug_;
+  std::size_t taken_ = 0;
+};
+
+// The workstation's link and a simulated adapter, joined in process or over
+// a TCP connection on the loopback interface.
+class SimLink {
+ public:
+  SimLink(Via via, sim::SimOptions options, orvik::LinkTimings timings = {})
+      : adapter_(std::make_shared<sim::SimulatedAdapter>(options)) {
+    if (via == Via::kInProcess) {
+      auto loopback = std::make_unique<common::hid::LoopbackTransport>();
+      loopback->Plug("sim:0", adapter_);
+      transport_ = std::move(loopback);
+    } else {
+      server_ = std::make_unique<common::hid::TcpReportServer>(*adapter_);
+      std::string error;
+      server_->Listen({"127.0.0.1", 0}, error);
+      transport_ = std::make_unique<common::hid::TcpTransport>(common::hid::TcpAddress{"127.0.0.1", server_->port()});
+    }
+    link_ = std::make_unique<orvik::CMUSBHid>(*transport_, state_, page_, timings);
+    page_.link = link_.get();
+  }
+  ~SimLink() {
+    link_.reset();
+    server_.reset();
+  }
+
+  sim::SimulatedAdapter& adapter() { return *adapter_; }
+  orvik::CMUSBHid& link() { return *link_; }
+  TransferPage& page() { return page_; }
+  orvik::WorkstationState& state() { return state_; }
+
+ private:
+  std::shared_ptr<sim::SimulatedAdapter> adapter_;
+  std::unique_ptr<common::hid::TcpReportServer> server_;
+  std::unique_ptr<common::hid::Transport> transport_;
+  orvik::WorkstationState state_;
+  TransferPage page_;
+  std::unique_ptr<orvik::CMUSBHid> link_;
+};
+
+}  // namespace test_support

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/hid/transport.h"
+#include "workstation/cli/global_options.h"
+#include "workstation/cli/queued_sink.h"
+#include "workstation/link/musb_hid.h"
+
+namespace orvik::cli {
+
+// The link to the adapter the options name, with the command line's queue
+// in place of the pages. With --adapter sim the simulated target is the
+// chosen chip.
+struct AdapterSession {
+  std::unique_ptr<common::hid::Transport> transport;
+  WorkstationState state;
+  QueuedSink sink;
+  std::unique_ptr<CMUSBHid> link;  // last: stops before the rest goes
+};
+
+[[nodiscard]] std::unique_ptr<AdapterSession> OpenAdapterSession(const GlobalOptions& options, int IC_type,
+                                                                 std::string& error);
+
+}  // namespace orvik::cli

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "workstation/link/link_events.h"
+
+namespace orvik::cli {
+
+// The command line's side of the link: statuses wait in a queue that the
+// main thread drains, as a window's message loop would. A start notice
+// holds its transfer thread until the main thread has handled it.
+class QueuedSink final : public LinkEventSink {
+ public:
+  struct Event {
+    std::variant<LinkStatus, DebugStatus, std::string> what;  // std::string: a message box
+    std::shared_ptr<std::promise<void>> handled;              // set for start notices
+  };
+
+  void PostLinkStatus(const LinkStatus& status) override { Push({status, nullptr}); }
+  void SendLinkStatus(const LinkStatus& status) override {
+    auto handled = std::make_shared<std::promise<void>>();
+    auto done = handled->get_future();
+    Push({status, handled});
+    done.wait();
+  }
+  void PostDebugStatus(const DebugStatus& status) override { Push({status, nullptr}); }
+  void ShowMessageBox(const std::string& text) override { Push({text, nullptr}); }
+
+  // The next event, or nullopt when none came within `limit`. The caller
+  // sets `handled` (if any) once it has acted on the event.
+  std::optional<Event> Next(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    if (!arrived_.wait_for(lock, limit, [this] { return !events_.empty(); })) return std::nullopt;
+    Event event = std::move(events_.front());
+    events_.pop_front();
+    return event;
+  }
+
+ private:
+  void Push(Event event) {
+    {
+      std::lock_guard lock(mutex_);
+      events_.push_back(std::move(event));
+    }
+    arrived_.notify_one();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<Event> events_;
+};
+
+}  // namespace orvik::cli
