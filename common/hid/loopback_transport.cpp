@@ -9,20 +9,37 @@
 namespace common::hid {
 namespace {
 
+class LoopbackDevice;
+
+// A peer is connected to one device at a time. Devices come and go on
+// different threads (the link's reader may let go of the old one after the
+// new one was opened), so connecting and disconnecting the peer goes through
+// here, and only the device that is connected can disconnect it.
+struct PeerConnection {
+  explicit PeerConnection(std::shared_ptr<ReportPeer> p) : peer(std::move(p)) {}
+
+  const std::shared_ptr<ReportPeer> peer;
+  std::mutex mutex;
+  LoopbackDevice* connected = nullptr;
+
+  void Attach(LoopbackDevice* device, ReportPeer::Host host);
+  void Detach(LoopbackDevice* device);
+};
+
 class LoopbackDevice final : public Device {
  public:
-  LoopbackDevice(std::shared_ptr<ReportPeer> peer, std::function<void()> unplug)
-      : peer_(std::move(peer)) {
-    peer_->Connect({[this](const Report& report) { Deliver(report); }, std::move(unplug)});
+  LoopbackDevice(std::shared_ptr<PeerConnection> connection, std::function<void()> unplug)
+      : connection_(std::move(connection)) {
+    connection_->Attach(this, {[this](const Report& report) { Deliver(report); }, std::move(unplug)});
   }
-  ~LoopbackDevice() override { Detach(); }
+  ~LoopbackDevice() override { connection_->Detach(this); }
 
   bool Write(const Report& report) override {
     {
       std::lock_guard lock(mutex_);
-      if (gone_ || detached_) return false;
+      if (gone_) return false;
     }
-    peer_->FromHost(report);
+    connection_->peer->FromHost(report);
     return true;
   }
 
@@ -38,18 +55,6 @@ class LoopbackDevice final : public Device {
 
   void Cancel() override { Flag(cancelled_); }
   void MarkGone() { Flag(gone_); }
-
-  // The peer is connected to one device at a time; a device that is replaced
-  // or destroyed lets go of it first.
-  void Detach() {
-    {
-      std::lock_guard lock(mutex_);
-      if (detached_) return;
-      detached_ = true;
-    }
-    peer_->Disconnect();
-    Flag(gone_);
-  }
 
  private:
   void Deliver(const Report& report) {
@@ -69,14 +74,30 @@ class LoopbackDevice final : public Device {
     arrived_.notify_all();
   }
 
-  std::shared_ptr<ReportPeer> peer_;
+  std::shared_ptr<PeerConnection> connection_;
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Report> queue_;
   bool cancelled_ = false;
   bool gone_ = false;
-  bool detached_ = false;
 };
+
+void PeerConnection::Attach(LoopbackDevice* device, ReportPeer::Host host) {
+  std::lock_guard lock(mutex);
+  if (connected != nullptr) {
+    connected->MarkGone();
+    peer->Disconnect();
+  }
+  connected = device;
+  peer->Connect(std::move(host));
+}
+
+void PeerConnection::Detach(LoopbackDevice* device) {
+  std::lock_guard lock(mutex);
+  if (connected != device) return;
+  connected = nullptr;
+  peer->Disconnect();
+}
 
 class LoopbackWatch;
 
@@ -85,7 +106,7 @@ class LoopbackWatch;
 struct LoopbackTransport::Shared {
   struct Slot {
     DeviceInfo info;
-    std::shared_ptr<ReportPeer> peer;
+    std::shared_ptr<PeerConnection> connection;
     std::weak_ptr<LoopbackDevice> open;
   };
 
@@ -147,7 +168,7 @@ void LoopbackTransport::Plug(const std::string& path, std::shared_ptr<ReportPeer
   DeviceInfo info = peer->Identity();
   info.path = path;
   std::lock_guard lock(shared_->mutex);
-  shared_->slots.push_back({info, std::move(peer), {}});
+  shared_->slots.push_back({info, std::make_shared<PeerConnection>(std::move(peer)), {}});
   shared_->Announce({DeviceEvent::Kind::kArrival, path});
 }
 
@@ -161,20 +182,16 @@ std::vector<DeviceInfo> LoopbackTransport::Enumerate() {
 }
 
 std::shared_ptr<Device> LoopbackTransport::Open(const std::string& path) {
-  std::shared_ptr<ReportPeer> peer;
-  std::shared_ptr<LoopbackDevice> previous;
+  std::shared_ptr<PeerConnection> connection;
   {
     std::lock_guard lock(shared_->mutex);
     const auto slot = std::find_if(shared_->slots.begin(), shared_->slots.end(),
                                    [&](const Shared::Slot& s) { return s.info.path == path; });
     if (slot == shared_->slots.end()) return nullptr;
-    peer = slot->peer;
-    previous = slot->open.lock();
+    connection = slot->connection;
   }
-  if (previous) previous->Detach();
-
   std::weak_ptr<Shared> weak = shared_;
-  auto device = std::make_shared<LoopbackDevice>(peer, [weak, path] {
+  auto device = std::make_shared<LoopbackDevice>(connection, [weak, path] {
     if (auto shared = weak.lock()) shared->Unplug(path);
   });
   std::lock_guard lock(shared_->mutex);

@@ -26,9 +26,12 @@ class ScriptedPeer final : public common::hid::ReportPeer {
   common::hid::DeviceInfo Identity() const override { return identity_; }
 
   void Connect(Host host) override {
-    std::lock_guard lock(mutex_);
-    host_ = std::move(host);
-    ++connects_;
+    {
+      std::lock_guard lock(mutex_);
+      host_ = std::move(host);
+      ++connects_;
+    }
+    changed_.notify_all();
   }
 
   void FromHost(const common::hid::Report& report) override {
@@ -59,6 +62,12 @@ class ScriptedPeer final : public common::hid::ReportPeer {
   bool WaitForReports(std::size_t count) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return received_.size() >= count; });
+  }
+  // Over TCP the server connects the peer a moment after the host opened the
+  // device; reports pushed before that would go nowhere.
+  bool WaitForConnects(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return connects_ >= count; });
   }
   int connects() const {
     std::lock_guard lock(mutex_);

@@ -35,6 +35,7 @@ class LinkHarness {
     }
     link = std::make_unique<orvik::CMUSBHid>(*transport, state, sink, timings);
     link->Discover();
+    peer->WaitForConnects(1);
     sink.Clear();  // the tests look at what follows discovery
   }
   ~LinkHarness() {
