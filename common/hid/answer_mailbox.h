@@ -1,9 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+
+#include "common/hid/spin_wait.h"
 
 #include "common/hid/report.h"
 
@@ -18,6 +21,7 @@ class AnswerMailbox {
     {
       std::lock_guard lock(mutex_);
       answer_ = answer;
+      has_answer_ = true;
     }
     arrived_.notify_all();
   }
@@ -26,15 +30,18 @@ class AnswerMailbox {
   void Clear() {
     std::lock_guard lock(mutex_);
     answer_.reset();
+    has_answer_ = false;
   }
 
   // Takes the answer, waiting up to `limit`; nullopt on time-out or Stop().
   std::optional<Report> Take(std::chrono::milliseconds limit) {
+    SpinBriefly([this] { return has_answer_.load(std::memory_order_acquire); });
     std::unique_lock lock(mutex_);
     arrived_.wait_for(lock, limit, [this] { return stopped_ || answer_.has_value(); });
     if (stopped_) return std::nullopt;
     auto answer = answer_;
     answer_.reset();
+    has_answer_ = false;
     return answer;
   }
 
@@ -51,6 +58,7 @@ class AnswerMailbox {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::optional<Report> answer_;
+  std::atomic<bool> has_answer_{false};  // mirrors answer_ for the wait before the lock
   bool stopped_ = false;
 };
 

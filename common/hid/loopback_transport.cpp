@@ -1,10 +1,12 @@
 #include "common/hid/loopback_transport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 
 #include "common/hid/event_thread.h"
+#include "common/hid/spin_wait.h"
 
 namespace common::hid {
 namespace {
@@ -44,12 +46,14 @@ class LoopbackDevice final : public Device {
   }
 
   ReadStatus Read(Report& report) override {
+    SpinBriefly([this] { return pending_.load(std::memory_order_acquire) != 0; });
     std::unique_lock lock(mutex_);
     arrived_.wait(lock, [this] { return cancelled_ || gone_ || !queue_.empty(); });
     if (cancelled_) return ReadStatus::kCancelled;
     if (queue_.empty()) return ReadStatus::kGone;
     report = queue_.front();
     queue_.pop_front();
+    pending_ = queue_.size();
     return ReadStatus::kReport;
   }
 
@@ -62,6 +66,7 @@ class LoopbackDevice final : public Device {
       std::lock_guard lock(mutex_);
       if (gone_) return;
       queue_.push_back(report);
+      pending_ = queue_.size();
     }
     arrived_.notify_all();
   }
@@ -78,6 +83,7 @@ class LoopbackDevice final : public Device {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Report> queue_;
+  std::atomic<std::size_t> pending_{0};  // queue_.size(), for the wait before the lock
   bool cancelled_ = false;
   bool gone_ = false;
 };

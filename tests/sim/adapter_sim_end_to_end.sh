@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# adapter-sim and orvik-cli as a user runs them: the simulator on a free
+# port, the command line connecting to it, Ctrl-C stopping it cleanly.
+set -euo pipefail
+adapter_sim=$1
+orvik_cli=$2
+work=$(mktemp -d)
+trap 'kill "$sim_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+set +e
+"$adapter_sim" --listen not-an-address 2>/dev/null
+[ $? -eq 2 ] || { echo "bad usage must exit 2"; exit 1; }
+set -e
+
+"$adapter_sim" --listen 127.0.0.1:0 --chip 7 > "$work/out" &
+sim_pid=$!
+for _ in $(seq 100); do grep -q 'listening on' "$work/out" && break; sleep 0.05; done
+port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\) .*/\1/p' "$work/out")
+[ -n "$port" ] || { echo "no port in: $(cat "$work/out")"; exit 1; }
+grep -q 'stop with Ctrl-C' "$work/out"
+
+ORVIK_HOME="$work" "$orvik_cli" --adapter "tcp:127.0.0.1:$port" --chip 7 --json connect > "$work/connect.json"
+grep -q '"connected":true' "$work/connect.json"
+grep -q '"version":"V1.0.1.1a"' "$work/connect.json"
+
+kill -INT "$sim_pid"
+wait "$sim_pid"
+echo "1 passed, 0 failed"
