@@ -69,7 +69,9 @@ void OverUsbFrames(benchmark::State& state, Via via) {
   state.counters["added_pct"] = 100.0 * (per_run_ms - floor_ms) / floor_ms;
 }
 BENCHMARK_CAPTURE(OverUsbFrames, in_process, Via::kInProcess)
-    ->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OverUsbFrames, tcp, Via::kTcp)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

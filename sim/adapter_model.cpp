@@ -13,9 +13,9 @@ namespace {
 namespace protocol = orvik::protocol;
 
 constexpr std::size_t kCodeAt = 1;
-constexpr std::size_t kStatusAt = 2;    // R[2]: the outcome of most commands
-constexpr std::size_t kRefusalAt = 4;   // R[4] of a 0x85 answer
-constexpr std::uint8_t kDone = 1;       // R[2] of the erases
+constexpr std::size_t kStatusAt = 2;   // R[2]: the outcome of most commands
+constexpr std::size_t kRefusalAt = 4;  // R[4] of a 0x85 answer
+constexpr std::uint8_t kDone = 1;      // R[2] of the erases
 constexpr std::uint8_t kNotDone = 0;
 constexpr std::uint8_t kSystemErased = 2;  // R[2] of CMD_ERASE_SYSTEM
 constexpr std::uint8_t kPowerFailed = 0x00;
@@ -185,9 +185,12 @@ void AdapterModel::EraseEeprom(const Report& command, Report& answer) {
 
 std::optional<std::size_t> AdapterModel::EepromBytesToErase(std::uint8_t size_code) const {
   switch (FamilyOf(chip_.IC_type).eeprom) {
-    case EepromSize::kNone: return std::nullopt;
-    case EepromSize::kOneKiB: return kKiB;
-    case EepromSize::kTwoKiB: return 2 * kKiB;
+    case EepromSize::kNone:
+      return std::nullopt;
+    case EepromSize::kOneKiB:
+      return kKiB;
+    case EepromSize::kTwoKiB:
+      return 2 * kKiB;
     case EepromSize::kBySizeCode: {
       // The host must name the size the configuration gives.
       const std::uint8_t configured = chip_.words[kSizeCodeWord] & kSizeCodeBits;

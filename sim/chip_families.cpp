@@ -143,11 +143,7 @@ ChipFamily Family10To12() {
 ChipFamily Family13() {
   const WordList cfg0 = {0, 30};
   return {
-      .read_config = LayoutBuilder()
-                         .WithInverses(2, Words(1, 25))
-                         .Plain(52, cfg0)
-                         .Byte(54, Source::kResult)
-                         .Build(),
+      .read_config = LayoutBuilder().WithInverses(2, Words(1, 25)).Plain(52, cfg0).Byte(54, Source::kResult).Build(),
       .write_config = LayoutBuilder().WithInverses(2, Words(1, 25)).Byte(62, Source::kResult).Build(),
       .write_cfg0 = LayoutBuilder().Plain(7, cfg0).Crcs(12, cfg0).Byte(17, Source::kResult).Build(),
       .config_paired = Words(1, 25),
@@ -175,8 +171,8 @@ struct Families {
   ChipFamily type13 = Family13();
 
   std::array<const ChipFamily*, kChipTypes> by_type = {
-      &type0,     &type1,       &type2,     &types_3_4_6,    &types_3_4_6,    &types_5_7,      &types_3_4_6,
-      &types_5_7, &types_8_9,   &types_8_9, &types_10_to_12, &types_10_to_12, &types_10_to_12, &type13};
+      &type0,     &type1,     &type2,     &types_3_4_6,    &types_3_4_6,    &types_5_7,      &types_3_4_6,
+      &types_5_7, &types_8_9, &types_8_9, &types_10_to_12, &types_10_to_12, &types_10_to_12, &type13};
 };
 
 }  // namespace

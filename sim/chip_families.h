@@ -9,15 +9,15 @@ namespace sim {
 
 // Where the value of one answer byte comes from.
 enum class Source : std::uint8_t {
-  kWord,             // configuration word `word`
-  kInverse,          // its complement as stored in the chip
-  kCrc,              // the CRC of configuration word `word`
-  kProtection,       // bit 1 set while the information block is write-protected
-  kChipType,         // the chip's own IC_type
+  kWord,        // configuration word `word`
+  kInverse,     // its complement as stored in the chip
+  kCrc,         // the CRC of configuration word `word`
+  kProtection,  // bit 1 set while the information block is write-protected
+  kChipType,    // the chip's own IC_type
   kChipTypeInverse,
-  kVd15,             // a factory trim the chip only reports
+  kVd15,  // a factory trim the chip only reports
   kVd15Inverse,
-  kResult,           // 1 good, 3 wrong chip type, 0 bad CRC or inverse
+  kResult,  // 1 good, 3 wrong chip type, 0 bad CRC or inverse
 };
 
 struct Field {
@@ -47,13 +47,13 @@ enum class EepromSize {
 // What the chips of one family have in common: the layouts of their answers,
 // the order in which the host sends their words, and their memories.
 struct ChipFamily {
-  Layout read_config{};   // answer to CMD_READ_CONFIG
-  Layout write_config{};  // answer to CMD_WRITE_CONFIG, the words as now in the chip
-  Layout write_cfg0{};    // answer to CMD_WRITE_CFG0
-  WordList config_plain{};   // CMD_WRITE_CONFIG carries these words from OUT[2] on,
-  WordList config_paired{};  // then these, each followed by its complement
-  WordList cfg0_words{};     // CMD_WRITE_CFG0 carries these from OUT[2] on
-  bool identifies_chip = false;  // a family that reads its chip type back rejects a wrong one
+  Layout read_config{};                        // answer to CMD_READ_CONFIG
+  Layout write_config{};                       // answer to CMD_WRITE_CONFIG, the words as now in the chip
+  Layout write_cfg0{};                         // answer to CMD_WRITE_CFG0
+  WordList config_plain{};                     // CMD_WRITE_CONFIG carries these words from OUT[2] on,
+  WordList config_paired{};                    // then these, each followed by its complement
+  WordList cfg0_words{};                       // CMD_WRITE_CFG0 carries these from OUT[2] on
+  bool identifies_chip = false;                // a family that reads its chip type back rejects a wrong one
   std::optional<std::size_t> password_word{};  // the word CMD_ERASE_MAIN must carry in OUT[2]
   EepromSize eeprom = EepromSize::kNone;
   TrimLayout trim{};

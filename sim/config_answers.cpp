@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::size_t kFirstParameter = 2;  // OUT[2]: the first byte a command carries
 constexpr std::uint8_t kVd15 = 0x80;
-constexpr std::uint8_t kUnprotected = 0;   // the simulated information block is never write-protected
+constexpr std::uint8_t kUnprotected = 0;  // the simulated information block is never write-protected
 
 std::uint8_t Inverted(std::uint8_t byte) { return static_cast<std::uint8_t>(~byte); }
 
@@ -47,15 +47,33 @@ void ConfigAnswers::Render(const Layout& layout, common::hid::Report& answer) co
   for (const Field& field : layout) {
     std::uint8_t& byte = answer[field.at];
     switch (field.source) {
-      case Source::kWord: byte = chip_.words[field.word]; break;
-      case Source::kInverse: byte = chip_.inverses[field.word]; break;
-      case Source::kCrc: byte = Crc8(chip_.words[field.word]); break;
-      case Source::kProtection: byte = kUnprotected; break;
-      case Source::kChipType: byte = chip_type; break;
-      case Source::kChipTypeInverse: byte = Inverted(chip_type); break;
-      case Source::kVd15: byte = kVd15; break;
-      case Source::kVd15Inverse: byte = Inverted(kVd15); break;
-      case Source::kResult: byte = Result(layout); break;
+      case Source::kWord:
+        byte = chip_.words[field.word];
+        break;
+      case Source::kInverse:
+        byte = chip_.inverses[field.word];
+        break;
+      case Source::kCrc:
+        byte = Crc8(chip_.words[field.word]);
+        break;
+      case Source::kProtection:
+        byte = kUnprotected;
+        break;
+      case Source::kChipType:
+        byte = chip_type;
+        break;
+      case Source::kChipTypeInverse:
+        byte = Inverted(chip_type);
+        break;
+      case Source::kVd15:
+        byte = kVd15;
+        break;
+      case Source::kVd15Inverse:
+        byte = Inverted(kVd15);
+        break;
+      case Source::kResult:
+        byte = Result(layout);
+        break;
     }
   }
 }

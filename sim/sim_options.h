@@ -21,15 +21,15 @@ struct Latency {
 // reports from 1 since the host connected.
 struct Faults {
   std::optional<std::uint32_t> drop_answer_to;    // drop:K      the answer to report K is never sent
-  std::uint32_t delay_us = 0;                      // delay:US    every answer waits this much longer
-  bool refuse_flash = false;                       // refuse-flash  0x85 answers carry 'V' in R[4]
-  std::optional<std::uint32_t> corrupt_read_at;    // corrupt-read:ADDR  that flash byte reads back inverted
-  bool power_fail = false;                         // power-fail  power-on answers are not 0xAA
-  bool prog_fail = false;                          // prog-fail   the target does not enter programming mode
-  bool bad_config = false;                         // bad-config  configuration read-backs carry a bad result
-  bool bad_version = false;                        // bad-version the firmware version differs
-  std::optional<std::uint32_t> disconnect_after;   // disconnect:K  the device unplugs itself after report K
-  bool bad_parity = false;                         // bad-parity  touch frames carry a wrong parity byte
+  std::uint32_t delay_us = 0;                     // delay:US    every answer waits this much longer
+  bool refuse_flash = false;                      // refuse-flash  0x85 answers carry 'V' in R[4]
+  std::optional<std::uint32_t> corrupt_read_at;   // corrupt-read:ADDR  that flash byte reads back inverted
+  bool power_fail = false;                        // power-fail  power-on answers are not 0xAA
+  bool prog_fail = false;                         // prog-fail   the target does not enter programming mode
+  bool bad_config = false;                        // bad-config  configuration read-backs carry a bad result
+  bool bad_version = false;                       // bad-version the firmware version differs
+  std::optional<std::uint32_t> disconnect_after;  // disconnect:K  the device unplugs itself after report K
+  bool bad_parity = false;                        // bad-parity  touch frames carry a wrong parity byte
 
   friend bool operator==(const Faults&, const Faults&) = default;
 };

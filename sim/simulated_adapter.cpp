@@ -78,7 +78,7 @@ class Device : public std::enable_shared_from_this<Device> {
   AdapterModel adapter_;
   BootloaderModel bootloader_;
   TouchStreamer streamer_;
-  std::uint64_t session_ = 0;     // counts connections; a delivery thread serves one
+  std::uint64_t session_ = 0;  // counts connections; a delivery thread serves one
   bool connected_ = false;
   bool unplugged_ = false;         // the device unplugged itself; the host's reports go nowhere
   bool disconnect_fired_ = false;  // the disconnect fault strikes once in the device's life
@@ -86,8 +86,8 @@ class Device : public std::enable_shared_from_this<Device> {
   SimClock::time_point connected_at_;
   SimClock::time_point next_frame_;
   std::deque<Outgoing> outgoing_;
-  Host host_;                      // of the current connection
-  bool delivering_ = false;        // FromHost is handing answers over itself, outside the mutex
+  Host host_;                // of the current connection
+  bool delivering_ = false;  // FromHost is handing answers over itself, outside the mutex
   std::condition_variable delivered_;
   std::thread runner_;
 };
@@ -103,9 +103,8 @@ void Device::Connect(Host host) {
   adapter_.Replug();
   streamer_ = NewStreamer();
   host_ = host;
-  runner_ = std::thread([self = shared_from_this(), host = std::move(host), session = session_] {
-    self->Run(host, session);
-  });
+  runner_ = std::thread(
+      [self = shared_from_this(), host = std::move(host), session = session_] { self->Run(host, session); });
 }
 
 void Device::FromHost(const Report& report) {

@@ -24,10 +24,10 @@ class SimulatedAdapter final : public common::hid::ReportPeer {
   void Disconnect() override;
 
   // Snapshots for tests and benchmarks; safe from any thread.
-  [[nodiscard]] std::vector<std::uint8_t> Flash() const;         // the target's 64 KiB flash
-  [[nodiscard]] std::vector<std::uint8_t> Eeprom() const;        // the target's 32 KiB EEPROM
+  [[nodiscard]] std::vector<std::uint8_t> Flash() const;            // the target's 64 KiB flash
+  [[nodiscard]] std::vector<std::uint8_t> Eeprom() const;           // the target's 32 KiB EEPROM
   [[nodiscard]] std::vector<std::uint8_t> BootloaderImage() const;  // 64 KiB the bootloader received
-  [[nodiscard]] std::uint32_t HostReports() const;               // host reports seen since Connect
+  [[nodiscard]] std::uint32_t HostReports() const;                  // host reports seen since Connect
 
  private:
   struct Impl;

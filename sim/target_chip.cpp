@@ -35,8 +35,7 @@ constexpr WordPreset kPresets[] = {
 
 }  // namespace
 
-TargetChip::TargetChip(int type)
-    : IC_type(type), flash(kFlashBytes, kErased), eeprom(kEepromBytes, kErased) {
+TargetChip::TargetChip(int type) : IC_type(type), flash(kFlashBytes, kErased), eeprom(kEepromBytes, kErased) {
   if (type < 0 || type >= kChipTypes) throw std::out_of_range("no chip has IC_type " + std::to_string(type));
   for (std::size_t word = 0; word < kConfigWords; ++word) SetWord(word, 0);
   for (const WordPreset& preset : kPresets) {

@@ -14,9 +14,9 @@ namespace sim {
 class TouchStreamer {
  public:
   struct Options {
-    int channels = 16;         // channel count reported in answer 0xB2 (may exceed 32)
-    bool bad_parity = false;   // every frame carries a wrong parity byte
-    std::uint32_t seed = 1;    // noise of the synthetic raw values
+    int channels = 16;        // channel count reported in answer 0xB2 (may exceed 32)
+    bool bad_parity = false;  // every frame carries a wrong parity byte
+    std::uint32_t seed = 1;   // noise of the synthetic raw values
   };
 
   explicit TouchStreamer(Options options);

@@ -51,8 +51,7 @@ std::string WriteFileAtomically(const fs::path& path, std::span<const char> byte
   }
   if (file == nullptr) return ErrnoText("cannot create", temporary);
 
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                       FlushToDisk(file);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && FlushToDisk(file);
   const bool closed = std::fclose(file) == 0;
   std::error_code error;
   if (!written || !closed) {

@@ -11,7 +11,6 @@ namespace common::files {
 // directory, are flushed to the disk, and the temporary file is renamed over
 // the target. An existing target keeps its permissions.
 // Returns an empty string on success, else a description of what failed.
-[[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& path,
-                                              std::span<const char> bytes);
+[[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& path, std::span<const char> bytes);
 
 }  // namespace common::files

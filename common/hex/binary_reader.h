@@ -12,10 +12,8 @@ namespace common::hex {
 // Copies a raw binary image to the start of `image`. One longer than the
 // rules allow is not placed and counts as an empty load (result 0, no
 // message of its own: the caller's size check speaks for it).
-[[nodiscard]] LoadResult PlaceBinary(std::span<const std::uint8_t> bytes, ImageSpan image,
-                                     const ReaderRules& rules);
+[[nodiscard]] LoadResult PlaceBinary(std::span<const std::uint8_t> bytes, ImageSpan image, const ReaderRules& rules);
 
-[[nodiscard]] LoadResult ReadBinaryFile(const std::filesystem::path& path, ImageSpan image,
-                                        const ReaderRules& rules);
+[[nodiscard]] LoadResult ReadBinaryFile(const std::filesystem::path& path, ImageSpan image, const ReaderRules& rules);
 
 }  // namespace common::hex

@@ -22,8 +22,7 @@ inline constexpr std::array<std::uint8_t, 256> kNibble = MakeNibbleTable();
 // character counts 0. The sum can exceed 255 ("ZZ" is 595); byte callers keep
 // its low 8 bits.
 [[nodiscard]] constexpr unsigned HexPair(char first, char second) {
-  return detail::kNibble[static_cast<unsigned char>(first)] * 16U +
-         detail::kNibble[static_cast<unsigned char>(second)];
+  return detail::kNibble[static_cast<unsigned char>(first)] * 16U + detail::kNibble[static_cast<unsigned char>(second)];
 }
 
 [[nodiscard]] constexpr std::uint8_t HexPairByte(char first, char second) {

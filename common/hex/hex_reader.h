@@ -17,7 +17,6 @@ namespace common::hex {
 
 // Reads the file as text (CR LF counts as one line end) and parses it with
 // ReadHexText.
-[[nodiscard]] LoadResult ReadHexFile(const std::filesystem::path& path, ImageSpan image,
-                                     const ReaderRules& rules);
+[[nodiscard]] LoadResult ReadHexFile(const std::filesystem::path& path, ImageSpan image, const ReaderRules& rules);
 
 }  // namespace common::hex

@@ -14,7 +14,6 @@ namespace common::hex {
 
 // Erases `image`, then reads the file by its extension: "hex" as Intel HEX,
 // "bin" as a raw binary; any other extension loads nothing (result 0).
-[[nodiscard]] LoadResult LoadImageFile(const std::filesystem::path& path, ImageSpan image,
-                                       const ReaderRules& rules);
+[[nodiscard]] LoadResult LoadImageFile(const std::filesystem::path& path, ImageSpan image, const ReaderRules& rules);
 
 }  // namespace common::hex

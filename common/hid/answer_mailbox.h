@@ -6,9 +6,8 @@
 #include <mutex>
 #include <optional>
 
-#include "common/hid/spin_wait.h"
-
 #include "common/hid/report.h"
+#include "common/hid/spin_wait.h"
 
 namespace common::hid {
 

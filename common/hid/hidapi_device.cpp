@@ -1,9 +1,9 @@
 #include "common/hid/hidapi_device.h"
 
+#include <hidapi.h>
+
 #include <algorithm>
 #include <chrono>
-
-#include <hidapi.h>
 
 #include "common/hid/hidapi_library.h"
 

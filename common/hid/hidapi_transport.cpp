@@ -1,8 +1,8 @@
 #include "common/hid/hidapi_transport.h"
 
-#include <algorithm>
-
 #include <hidapi.h>
+
+#include <algorithm>
 
 #include "common/hid/hidapi_device.h"
 #include "common/hid/hidapi_library.h"

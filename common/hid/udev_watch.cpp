@@ -1,14 +1,14 @@
 #include "common/hid/udev_watch.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <string_view>
-#include <thread>
-
 #include <libudev.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string_view>
+#include <thread>
 
 namespace common::hid {
 namespace {

@@ -13,8 +13,7 @@ std::optional<ProfileDocument> PrivateProfile::Load() const {
 
 bool PrivateProfile::CanOpenForReading() const { return Load().has_value(); }
 
-std::int32_t PrivateProfile::ReadInt(std::string_view section, std::string_view key,
-                                     std::int32_t default_value) const {
+std::int32_t PrivateProfile::ReadInt(std::string_view section, std::string_view key, std::int32_t default_value) const {
   const auto document = Load();
   return document ? document->ReadInt(section, key, default_value) : default_value;
 }

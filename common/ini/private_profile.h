@@ -27,8 +27,7 @@ class PrivateProfile {
   [[nodiscard]] bool CanOpenForReading() const;
   [[nodiscard]] std::optional<ProfileDocument> Load() const;
 
-  [[nodiscard]] std::int32_t ReadInt(std::string_view section, std::string_view key,
-                                     std::int32_t default_value) const;
+  [[nodiscard]] std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t default_value) const;
   [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                        std::string_view default_value) const;
 

@@ -85,8 +85,7 @@ std::string ProfileDocument::Serialize() const {
 
 std::optional<std::string> ProfileDocument::Value(std::string_view section, std::string_view key) const {
   CSimpleIniA::TNamesDepend values;
-  if (!state_->ini.GetAllValues(std::string(section).c_str(), std::string(key).c_str(), values) ||
-      values.empty()) {
+  if (!state_->ini.GetAllValues(std::string(section).c_str(), std::string(key).c_str(), values) || values.empty()) {
     return std::nullopt;
   }
   values.sort(CSimpleIniA::Entry::LoadOrder());

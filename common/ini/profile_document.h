@@ -27,8 +27,7 @@ class ProfileDocument {
   [[nodiscard]] std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                        std::string_view default_value) const;
-  [[nodiscard]] std::int32_t ReadInt(std::string_view section, std::string_view key,
-                                     std::int32_t default_value) const;
+  [[nodiscard]] std::int32_t ReadInt(std::string_view section, std::string_view key, std::int32_t default_value) const;
 
   // Replaces the key's value in place (keeping its spelling and position),
   // or adds the key at the end of its section, or the section at the end.

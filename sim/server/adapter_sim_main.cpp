@@ -1,11 +1,10 @@
 // adapter-sim: the simulated adapter (or its bootloader) served over TCP, for
 // tests, demos and benchmarks that run without hardware.
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "common/hid/tcp_address.h"
 #include "common/hid/tcp_report_server.h"

@@ -67,14 +67,14 @@ TEST(AdapterAnswers, VersionIsTheFirmwareTheWorkstationExpects) {
   AdapterModel adapter(3, {});
   const Report answer = *Send(adapter, command);
   EXPECT_EQ(answer[1], protocol::CMD_GET_VERSION);
-  EXPECT_TRUE(std::equal(std::begin(protocol::kExpectedFirmware), std::end(protocol::kExpectedFirmware),
-                         answer.begin() + 2));
+  EXPECT_TRUE(
+      std::equal(std::begin(protocol::kExpectedFirmware), std::end(protocol::kExpectedFirmware), answer.begin() + 2));
 
   AdapterModel outdated(3, FaultsFrom("bad-version"));
   const Report other = *Send(outdated, command);
   EXPECT_EQ(other[1], protocol::CMD_GET_VERSION);
-  EXPECT_FALSE(std::equal(std::begin(protocol::kExpectedFirmware), std::end(protocol::kExpectedFirmware),
-                          other.begin() + 2));
+  EXPECT_FALSE(
+      std::equal(std::begin(protocol::kExpectedFirmware), std::end(protocol::kExpectedFirmware), other.begin() + 2));
 }
 
 TEST(AdapterAnswers, StatusBytesWithAndWithoutFaults) {
@@ -131,7 +131,7 @@ const std::vector<ReadBackCase>& ReadBackCases() {
       {4, 19, {{7, 0x02}}},  // word 5 bit 1 set
       {5, 19, {{7, 0x00}}},  // word 5 bit 0 clear
       {6, 19, {{7, 0x00}}},
-      {7, 19, {{7, 0x01}}},  // word 5 bit 0 set
+      {7, 19, {{7, 0x01}}},                                  // word 5 bit 0 set
       {8, 27, {{3, 0x01}, {4, 0xFE}, {24, 0xF7}, {25, 8}}},  // word 1 bit 0 set, its inverse; ICTYPE
       {9, 27, {{3, 0x00}, {4, 0xFF}, {24, 0xF6}, {25, 9}}},
       // Word 8 bit 1 (EEPROM on) and its inverse, CRC8, the password (word
@@ -168,7 +168,10 @@ TEST(ConfigReadBack, ChipOfAnotherTypeBehindTheAdapter) {
     std::uint8_t result;
   };
   for (const auto& [announced, chip, result_at, result] : {
-           Case{8, 9, 27, 3}, Case{9, 8, 27, 3}, Case{10, 12, 47, 3}, Case{13, 11, 54, 3},
+           Case{8, 9, 27, 3},
+           Case{9, 8, 27, 3},
+           Case{10, 12, 47, 3},
+           Case{13, 11, 54, 3},
            // Families that cannot read their type back answer as usual; the
            // variant bit is the chip's own.
            Case{4, 3, 19, 1},
@@ -299,12 +302,8 @@ TEST(TrimWrite, AnswerShowsTheTrimBytesAndTheResult) {
     std::optional<std::size_t> result_at;
   };
   for (const auto& [type, sent, read_back_at, read_back_count, result_at] : {
-           Case{0, 3, 7, 3, std::nullopt},
-           Case{1, 4, 7, 4, std::nullopt},
-           Case{6, 5, 7, 5, std::nullopt},
-           Case{5, 5, 7, 5, 16},
-           Case{9, 8, 10, 8, 18},
-           Case{12, 11, 13, 11, 24},
+           Case{0, 3, 7, 3, std::nullopt}, Case{1, 4, 7, 4, std::nullopt}, Case{6, 5, 7, 5, std::nullopt},
+           Case{5, 5, 7, 5, 16}, Case{9, 8, 10, 8, 18}, Case{12, 11, 13, 11, 24},
            Case{13, 38, 21, 19, 40},  // 19 values and their flags; the answer shows the values
        }) {
     std::vector<std::uint8_t> trim(sent);
@@ -326,8 +325,8 @@ TEST(Erase, MainBlockNeedsThePasswordWhereTheChipHasOne) {
     std::uint8_t sent;
     bool erased;
   };
-  for (const auto& [type, sent, erased] : {Case{11, kPassword, true}, Case{11, 0x00, false},
-                                           Case{13, kPassword, true}, Case{13, 0x5A, false}, Case{3, 0x00, true}}) {
+  for (const auto& [type, sent, erased] : {Case{11, kPassword, true}, Case{11, 0x00, false}, Case{13, kPassword, true},
+                                           Case{13, 0x5A, false}, Case{3, 0x00, true}}) {
     AdapterModel adapter(type, {});
     WriteImage(adapter, protocol::CMD_WRITE_FLASH, {0x12});
     const Report answer = Ask(adapter, type, HostReport(protocol::CMD_ERASE_MAIN, {sent}));

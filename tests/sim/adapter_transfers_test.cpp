@@ -117,10 +117,9 @@ TEST_F(Transfers, RequestsOutsideTheMemoryAreRefused) {
     std::uint8_t code;
     std::size_t count, block;
   };
-  for (const auto& [code, count, block] : {Case{protocol::CMD_READ_FLASH, 64, 1024},
-                                           Case{protocol::CMD_READ_FLASH, 0, 0},
-                                           Case{protocol::CMD_READ_FLASH, 65, 0},
-                                           Case{protocol::CMD_READ_EEPROM, 64, 512}}) {
+  for (const auto& [code, count, block] :
+       {Case{protocol::CMD_READ_FLASH, 64, 1024}, Case{protocol::CMD_READ_FLASH, 0, 0},
+        Case{protocol::CMD_READ_FLASH, 65, 0}, Case{protocol::CMD_READ_EEPROM, 64, 512}}) {
     const Report answer = Block(code, count, block);
     EXPECT_TRUE(std::equal(std::begin(protocol::kReadRefused), std::end(protocol::kReadRefused), answer.begin() + 1))
         << "count " << count << " block " << block;

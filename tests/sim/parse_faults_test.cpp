@@ -37,11 +37,37 @@ TEST(ParseFaults, ShortListsSpacesAndRepeats) {
   for (const auto& [list, expected] : {
            Case{"", [] { return Faults{}; }},
            Case{"  ", [] { return Faults{}; }},
-           Case{"refuse-flash", [] { Faults f; f.refuse_flash = true; return f; }},
-           Case{" drop:1 , delay:0X1f ", [] { Faults f; f.drop_answer_to = 1; f.delay_us = 31; return f; }},
-           Case{"delay:10,delay:20", [] { Faults f; f.delay_us = 20; return f; }},
-           Case{"corrupt-read:0xFFFF", [] { Faults f; f.corrupt_read_at = 0xFFFF; return f; }},
-           Case{"delay:4294967295", [] { Faults f; f.delay_us = 4294967295U; return f; }},
+           Case{"refuse-flash",
+                [] {
+                  Faults f;
+                  f.refuse_flash = true;
+                  return f;
+                }},
+           Case{" drop:1 , delay:0X1f ",
+                [] {
+                  Faults f;
+                  f.drop_answer_to = 1;
+                  f.delay_us = 31;
+                  return f;
+                }},
+           Case{"delay:10,delay:20",
+                [] {
+                  Faults f;
+                  f.delay_us = 20;
+                  return f;
+                }},
+           Case{"corrupt-read:0xFFFF",
+                [] {
+                  Faults f;
+                  f.corrupt_read_at = 0xFFFF;
+                  return f;
+                }},
+           Case{"delay:4294967295",
+                [] {
+                  Faults f;
+                  f.delay_us = 4294967295U;
+                  return f;
+                }},
        }) {
     std::string error;
     const auto faults = ParseFaults(list, error);
@@ -52,21 +78,21 @@ TEST(ParseFaults, ShortListsSpacesAndRepeats) {
 
 TEST(ParseFaults, BadListsSayWhy) {
   for (const std::string_view list : {
-           "explode",                // unknown name
-           "drop",                   // needs a number
-           "drop:",                  //
-           "drop:x",                 //
-           "drop:0",                 // reports count from 1
-           "disconnect:0",           //
-           "drop:-1",                //
-           "drop:3a",                //
-           "delay:0x",               //
-           "delay:4294967296",       // beyond 32 bits
-           "corrupt-read:0x10000",   // beyond the 64 KiB flash
-           "refuse-flash:1",         // takes no number
-           "drop:3,",                // empty entry
-           ",drop:3",                //
-           "Drop:3",                 // names are lower case
+           "explode",               // unknown name
+           "drop",                  // needs a number
+           "drop:",                 //
+           "drop:x",                //
+           "drop:0",                // reports count from 1
+           "disconnect:0",          //
+           "drop:-1",               //
+           "drop:3a",               //
+           "delay:0x",              //
+           "delay:4294967296",      // beyond 32 bits
+           "corrupt-read:0x10000",  // beyond the 64 KiB flash
+           "refuse-flash:1",        // takes no number
+           "drop:3,",               // empty entry
+           ",drop:3",               //
+           "Drop:3",                // names are lower case
        }) {
     std::string error;
     EXPECT_FALSE(ParseFaults(list, error)) << "'" << list << "'";

@@ -36,11 +36,11 @@ class TransferPage final : public orvik::LinkEventSink {
     if (status.code == orvik::protocol::ST_READ_START) link->SetTransferDestination(read_back);
   }
   void PostLinkStatus(const orvik::LinkStatus& status) override {
-    static const std::set<int> kEnds = {orvik::protocol::ST_DEVICE_FOUND,   orvik::protocol::ST_NO_DEVICE,
-                                        orvik::protocol::ST_WRITE_DONE,     orvik::protocol::ST_READ_DONE,
-                                        orvik::protocol::ST_TIMEOUT,        orvik::protocol::ST_WRITE_CRC_ERR,
-                                        orvik::protocol::ST_READ_CRC_ERR,   orvik::protocol::ST_READ_CHECK_ERR,
-                                        orvik::protocol::ST_VERSION_OK,     orvik::protocol::ST_VERSION_BAD};
+    static const std::set<int> kEnds = {orvik::protocol::ST_DEVICE_FOUND, orvik::protocol::ST_NO_DEVICE,
+                                        orvik::protocol::ST_WRITE_DONE,   orvik::protocol::ST_READ_DONE,
+                                        orvik::protocol::ST_TIMEOUT,      orvik::protocol::ST_WRITE_CRC_ERR,
+                                        orvik::protocol::ST_READ_CRC_ERR, orvik::protocol::ST_READ_CHECK_ERR,
+                                        orvik::protocol::ST_VERSION_OK,   orvik::protocol::ST_VERSION_BAD};
     if (!kEnds.contains(status.code)) return;
     {
       std::lock_guard lock(mutex_);

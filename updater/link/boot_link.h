@@ -29,9 +29,7 @@ class BootLink {
   // The answer to the last erase, write or finish: cleared before a command
   // is sent, taken after it.
   void ClearResponse() { responses_.Clear(); }
-  std::optional<common::hid::Report> TakeResponse(std::chrono::milliseconds limit) {
-    return responses_.Take(limit);
-  }
+  std::optional<common::hid::Report> TakeResponse(std::chrono::milliseconds limit) { return responses_.Take(limit); }
 
  private:
   void Dispatch(const common::hid::Report& answer);

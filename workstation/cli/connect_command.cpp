@@ -1,8 +1,7 @@
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "workstation/cli/adapter_session.h"
 #include "workstation/cli/chip_option.h"
@@ -86,8 +85,7 @@ int RunConnect(const CommandContext& context) {
 }  // namespace
 
 void AddConnectCommand(CLI::App& app, Commands& commands) {
-  commands.push_back(
-      {app.add_subcommand("connect", "Find the adapter and check its firmware version"), RunConnect});
+  commands.push_back({app.add_subcommand("connect", "Find the adapter and check its firmware version"), RunConnect});
 }
 
 }  // namespace orvik::cli

@@ -9,7 +9,7 @@ namespace orvik::cli {
 
 // Options every command understands, before or after the command name.
 struct GlobalOptions {
-  std::string adapter = "hid";       // hid, sim or tcp:HOST:PORT
+  std::string adapter = "hid";      // hid, sim or tcp:HOST:PORT
   std::optional<std::string> chip;  // IC_type number or chip-list label
   common::text::Language language = common::text::Language::kChinese;
   bool json = false;

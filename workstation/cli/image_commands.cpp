@@ -1,7 +1,6 @@
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "common/hex/hex_dump.h"
 #include "common/hex/image_loader.h"
@@ -37,9 +36,9 @@ int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
   if (context.options.json) {
     nlohmann::json messages = nlohmann::json::array();
     for (const Notice& notice : outcome.notices) messages.push_back(notice.text);
-    const nlohmann::json report{{"file", arguments.file},         {"ic_type", *IC_type},
-                                {"length", image->length},        {"checksum", image->checksum},
-                                {"loaded", image->file_loaded},   {"messages", messages}};
+    const nlohmann::json report{{"file", arguments.file},       {"ic_type", *IC_type},
+                                {"length", image->length},      {"checksum", image->checksum},
+                                {"loaded", image->file_loaded}, {"messages", messages}};
     context.out << report.dump() << '\n';
   } else {
     PrintNotices(context, outcome.notices);
@@ -69,8 +68,8 @@ void AddImageCommands(CLI::App& app, Commands& commands) {
   image->require_subcommand(1);
   auto arguments = std::make_shared<ImageArguments>();
 
-  CLI::App* info = image->add_subcommand(
-      "info", "Open FILE as the programming page does: checksum, or the message that refuses it");
+  CLI::App* info =
+      image->add_subcommand("info", "Open FILE as the programming page does: checksum, or the message that refuses it");
   info->add_option("FILE", arguments->file, "Intel HEX (.hex) or binary (.bin) image")->required();
   commands.push_back({info, [arguments](const CommandContext& context) { return ImageInfo(*arguments, context); }});
 

@@ -12,9 +12,8 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
       ->capture_default_str();
   app.add_option("--chip", options.chip, "Chip by IC_type (0-13) or chip-list label; default: the last chip used");
   app.add_option("--lang", options.language, "Language of the messages: zh or en")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, common::text::Language>{{"zh", common::text::Language::kChinese},
-                                                        {"en", common::text::Language::kEnglish}}));
+      ->transform(CLI::CheckedTransformer(std::map<std::string, common::text::Language>{
+          {"zh", common::text::Language::kChinese}, {"en", common::text::Language::kEnglish}}));
   app.add_flag("--json", options.json, "Print the result as JSON");
 }
 

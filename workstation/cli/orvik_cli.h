@@ -7,9 +7,9 @@ namespace orvik::cli {
 // Exit codes shared by every command.
 enum ExitCode : int {
   kSuccess = 0,
-  kRefused = 1,     // the adapter or the target refused
-  kBadInput = 2,    // bad usage, or a file that was refused or could not be read
-  kNoAdapter = 3,   // no adapter, or it stopped answering
+  kRefused = 1,    // the adapter or the target refused
+  kBadInput = 2,   // bad usage, or a file that was refused or could not be read
+  kNoAdapter = 3,  // no adapter, or it stopped answering
 };
 
 // The whole command line, with its output streams passed in so tests can run

@@ -91,11 +91,11 @@ inline constexpr std::uint16_t kAdapterVersion = 0x0200;
 inline constexpr std::uint8_t kExpectedFirmware[6] = {'V', 1, 0, 1, 1, 'a'};
 
 // Answer bytes with a fixed meaning.
-inline constexpr std::uint8_t kInProgrammingMode = 0x87;  // R[2] of 0x81 and 0x87
-inline constexpr std::uint8_t kPowerOk = 0xAA;            // R[2] of 0x8A..0x8C
-inline constexpr std::uint8_t kRefused = 'V';             // R[4] of a 0x85 answer
+inline constexpr std::uint8_t kInProgrammingMode = 0x87;             // R[2] of 0x81 and 0x87
+inline constexpr std::uint8_t kPowerOk = 0xAA;                       // R[2] of 0x8A..0x8C
+inline constexpr std::uint8_t kRefused = 'V';                        // R[4] of a 0x85 answer
 inline constexpr std::uint8_t kReadRefused[3] = {0xAA, 0xBB, 0xCC};  // R[1..3] of a refused read block
-inline constexpr std::uint8_t kFrameMarker = 0xAE;        // first byte of a touch frame
+inline constexpr std::uint8_t kFrameMarker = 0xAE;                   // first byte of a touch frame
 inline constexpr std::uint8_t kFrameEnd = 0xFF;
 
 // Touch frames arrive in fragments of 60 bytes (answer 0xB3).

@@ -8,9 +8,9 @@
 namespace orvik {
 namespace {
 
+using protocol::kFragmentBytes;
 using protocol::kFrameEnd;
 using protocol::kFrameMarker;
-using protocol::kFragmentBytes;
 
 enum class Family { kA, kB, kC };
 enum class Layout { kA, kB, kC };
@@ -46,7 +46,8 @@ std::optional<Check> CheckFor(Family family, int reports, int channels) {
 }
 
 std::uint8_t Parity(const std::uint8_t* data, std::size_t size) {
-  const int ones = std::accumulate(data, data + size, 0, [](int sum, std::uint8_t b) { return sum + std::popcount(b); });
+  const int ones =
+      std::accumulate(data, data + size, 0, [](int sum, std::uint8_t b) { return sum + std::popcount(b); });
   return static_cast<std::uint8_t>(ones & 1);
 }
 
@@ -63,7 +64,9 @@ FrameAssembler::Result FrameAssembler::Feed(const common::hid::Report& report, i
   const std::size_t length = (std::size_t{report[3]} << 8) | report[4];
   const int fragment = report[2];
   const int reports = length <= kFragmentBytes ? 1 : length <= 2 * kFragmentBytes ? 2 : 3;
-  const auto keep = [&](int at) { std::copy_n(report.begin() + 5, kFragmentBytes, frame_.begin() + at * kFragmentBytes); };
+  const auto keep = [&](int at) {
+    std::copy_n(report.begin() + 5, kFragmentBytes, frame_.begin() + at * kFragmentBytes);
+  };
 
   if (reports == 1) {
     keep(0);

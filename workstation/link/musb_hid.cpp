@@ -21,12 +21,23 @@ struct Route {
   std::optional<DebugStatusCode> debug;
 };
 constexpr Route kRoutes[] = {
-    {CMD_READY, ST_READY, {}},           {CMD_ENTER_PROG, ST_PROG_MODE, {}},  {CMD_READ_CONFIG, ST_CONFIG_DATA, {}},
-    {CMD_WRITE_CONFIG, ST_CONFIG_DATA, {}}, {CMD_ERASE_MAIN, ST_ERASE_MAIN, {}}, {CMD_WRITE_CFG0, ST_CFG0, {}},
-    {CMD_EXIT_PROG, ST_EXIT_PROG, {}},   {CMD_ERASE_INFO, ST_ERASE_INFO, {}}, {CMD_POWER_3V, ST_POWER_3V, {}},
-    {CMD_POWER_5V, ST_POWER_5V, {}},     {CMD_POWER_OFF, ST_POWER_OFF, {}},   {CMD_WRITE_TRIM, ST_TRIM, {}},
-    {CMD_ERASE_EEPROM, ST_ERASE_EEPROM, {}}, {CMD_ERASE_SYSTEM, ST_ERASE_SYSTEM, {}},
-    {CMD_DEBUG_START, {}, DS_STARTED},   {CMD_DEBUG_POWER, {}, DS_POWER},     {CMD_DEBUG_COMM, {}, DS_COMM},
+    {CMD_READY, ST_READY, {}},
+    {CMD_ENTER_PROG, ST_PROG_MODE, {}},
+    {CMD_READ_CONFIG, ST_CONFIG_DATA, {}},
+    {CMD_WRITE_CONFIG, ST_CONFIG_DATA, {}},
+    {CMD_ERASE_MAIN, ST_ERASE_MAIN, {}},
+    {CMD_WRITE_CFG0, ST_CFG0, {}},
+    {CMD_EXIT_PROG, ST_EXIT_PROG, {}},
+    {CMD_ERASE_INFO, ST_ERASE_INFO, {}},
+    {CMD_POWER_3V, ST_POWER_3V, {}},
+    {CMD_POWER_5V, ST_POWER_5V, {}},
+    {CMD_POWER_OFF, ST_POWER_OFF, {}},
+    {CMD_WRITE_TRIM, ST_TRIM, {}},
+    {CMD_ERASE_EEPROM, ST_ERASE_EEPROM, {}},
+    {CMD_ERASE_SYSTEM, ST_ERASE_SYSTEM, {}},
+    {CMD_DEBUG_START, {}, DS_STARTED},
+    {CMD_DEBUG_POWER, {}, DS_POWER},
+    {CMD_DEBUG_COMM, {}, DS_COMM},
     {CMD_DEBUG_PARAMS, {}, DS_PARAMS},
 };
 
@@ -46,7 +57,8 @@ CMUSBHid::CMUSBHid(common::hid::Transport& transport, const WorkstationState& st
             [this](const Report& answer) { Dispatch(answer); }) {}
 
 CMUSBHid::~CMUSBHid() {
-  for (common::hid::AnswerMailbox* mailbox : {&flash_write_, &flash_read_, &eeprom_write_, &eeprom_read_}) mailbox->Stop();
+  for (common::hid::AnswerMailbox* mailbox : {&flash_write_, &flash_read_, &eeprom_write_, &eeprom_read_})
+    mailbox->Stop();
   if (transfer_.joinable()) transfer_.join();
 }
 
@@ -135,8 +147,8 @@ void CMUSBHid::Dispatch(const Report& answer) {
 void CMUSBHid::DispatchVersion(const Report& answer) {
   {
     std::lock_guard lock(buffers_mutex_);
-    version_text_ = common::text::Format("%c%d.%d.%d.%d%c", answer[2], answer[3], answer[4], answer[5], answer[6],
-                                         answer[7]);
+    version_text_ =
+        common::text::Format("%c%d.%d.%d.%d%c", answer[2], answer[3], answer[4], answer[5], answer[6], answer[7]);
   }
   const bool expected = std::equal(std::begin(kExpectedFirmware), std::end(kExpectedFirmware), answer.begin() + 2);
   Post(expected ? ST_VERSION_OK : ST_VERSION_BAD, answer);
@@ -157,9 +169,7 @@ void CMUSBHid::DispatchFrame(const Report& answer) {
 
 // --- transfer threads ----------------------------------------------------
 
-void CMUSBHid::StartFlashWrite() {
-  StartTransfer(&CMUSBHid::RunFlashWrite, texts::kWriteFlashThreadFailed);
-}
+void CMUSBHid::StartFlashWrite() { StartTransfer(&CMUSBHid::RunFlashWrite, texts::kWriteFlashThreadFailed); }
 void CMUSBHid::StartFlashRead() { StartTransfer(&CMUSBHid::RunFlashRead, texts::kReadThreadFailed); }
 void CMUSBHid::StartEepromWrite() { StartTransfer(&CMUSBHid::RunEepromWrite, texts::kWriteEepromThreadFailed); }
 void CMUSBHid::StartEepromRead() { StartTransfer(&CMUSBHid::RunEepromRead, texts::kReadThreadFailed); }

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "common/hid/answer_mailbox.h"
 #include "common/hid/report_link.h"
 #include "workstation/link/adapter_protocol.h"
-#include "common/hid/answer_mailbox.h"
 #include "workstation/link/frame_assembler.h"
 #include "workstation/link/link_events.h"
 #include "workstation/link/link_timings.h"

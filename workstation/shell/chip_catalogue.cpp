@@ -27,6 +27,8 @@ constexpr ChipPageRef kMcu02Trim{"CMCU02Adt", 187};
 constexpr std::string_view kOpenedLower = "打开文件的CheckSum值为：0x%08x";
 constexpr std::string_view kOpenedUpper = "打开文件的CheckSum值为：0x%08X";
 
+// One row per chip-list entry, kept as a table to be read across.
+// clang-format off
 constexpr std::array<ChipEntry, 14> kCatalogue{{
     {0, "ZQ3120", kNone, {"CZQ3120Confg", 131}, {"CZQ3120Adt", 135}, false, kNoEeprom, 16382,
      "CheckSum Value：0x%08X", {"ZQ3120A不支持超过16k的文件!", "Error!The size of the file exceeds 16k!"},
@@ -63,6 +65,7 @@ constexpr std::array<ChipEntry, 14> kCatalogue{{
     {13, "ZQ4902BMXX", kMcu04, {"CMCU04", 207}, {"CMCU04_Adt", 208}, false, kEepromBuffers, 15360,
      kOpenedUpper, {"MCU04不支持超过15k的文件!"}, kConfigByte, "QOR_ZQ4902BMXX MP_", kVx, 0x4000},
 }};
+// clang-format on
 
 constexpr bool PositionsAreTypes() {
   for (std::size_t i = 0; i < kCatalogue.size(); ++i) {
@@ -82,8 +85,9 @@ const ChipEntry* FindChip(int IC_type) {
 }
 
 const ChipEntry* FindChipByLabel(std::string_view label) {
-  const auto found = std::find_if(kCatalogue.begin(), kCatalogue.end(),
-                                  [&](const ChipEntry& entry) { return common::text::EqualsIgnoringCase(entry.label, label); });
+  const auto found = std::find_if(kCatalogue.begin(), kCatalogue.end(), [&](const ChipEntry& entry) {
+    return common::text::EqualsIgnoringCase(entry.label, label);
+  });
   return found == kCatalogue.end() ? nullptr : &*found;
 }
 

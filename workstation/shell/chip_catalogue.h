@@ -12,8 +12,8 @@ enum class ChipFamily : std::uint8_t { kNone, kMcu01, kMcu02, kMcu04 };
 
 // Where a chip's EEPROM data lives on the programming page.
 enum class EepromKind : std::uint8_t {
-  kNoEeprom,    // no EEPROM: the EEPROM buttons are disabled
-  kFlashBlock,  // 2 KiB inside the flash buffers at kEepromBlockOffset, carried by production files
+  kNoEeprom,       // no EEPROM: the EEPROM buttons are disabled
+  kFlashBlock,     // 2 KiB inside the flash buffers at kEepromBlockOffset, carried by production files
   kEepromBuffers,  // the page's two 32 KiB EEPROM buffers
 };
 inline constexpr std::uint32_t kEepromBlockOffset = 0x9000;
@@ -21,10 +21,10 @@ inline constexpr std::uint32_t kEepromBlockSize = 2048;
 
 // What a production file carries after the image.
 enum class TrailerKind : std::uint8_t {
-  kTwoConfigBytes,         // t, CFG_1, CFG_0, t
-  kConfigByte,             // t, CFG0, t
-  kEepromBlockAndLength,   // padding, EEPROM block, t, CFG0, length high, length low, t
-  kAntiSerialMode,         // t, mode, t
+  kTwoConfigBytes,        // t, CFG_1, CFG_0, t
+  kConfigByte,            // t, CFG0, t
+  kEepromBlockAndLength,  // padding, EEPROM block, t, CFG0, length high, length low, t
+  kAntiSerialMode,        // t, mode, t
 };
 
 struct ChipPageRef {

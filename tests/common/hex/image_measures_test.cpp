@@ -40,8 +40,8 @@ TEST(TrimmedLength, StopsAtTheLastByteThatIsNotErased) {
     std::int32_t loader_result;
     std::uint32_t length;
   };
-  for (const auto& [loader_result, length] : {Case{8, 4}, Case{4, 4}, Case{3, 1}, Case{0, 0}, Case{-1, 0},
-                                              Case{0x10000, 4}, Case{0x7FFFFFFF, 4}}) {
+  for (const auto& [loader_result, length] :
+       {Case{8, 4}, Case{4, 4}, Case{3, 1}, Case{0, 0}, Case{-1, 0}, Case{0x10000, 4}, Case{0x7FFFFFFF, 4}}) {
     EXPECT_EQ(TrimmedLength(*image, loader_result), length) << "loader result " << loader_result;
   }
   (*image)[0] = 0xFF;
@@ -73,9 +73,9 @@ TEST(HexPair, ConvertsEachCharacterOnItsOwn) {
     unsigned value;
   };
   for (const auto& [first, second, value] :
-       {Case{'0', '0', 0x00}, Case{'F', 'F', 0xFF}, Case{'a', 'b', 0xAB}, Case{'9', 'f', 0x9F},
-        Case{'G', '0', 16 * 16}, Case{'Z', 'Z', 595}, Case{'z', '1', 35 * 16 + 1}, Case{':', '5', 5},
-        Case{' ', '\n', 0}, Case{'\xB0', 'A', 10}}) {
+       {Case{'0', '0', 0x00}, Case{'F', 'F', 0xFF}, Case{'a', 'b', 0xAB}, Case{'9', 'f', 0x9F}, Case{'G', '0', 16 * 16},
+        Case{'Z', 'Z', 595}, Case{'z', '1', 35 * 16 + 1}, Case{':', '5', 5}, Case{' ', '\n', 0},
+        Case{'\xB0', 'A', 10}}) {
     EXPECT_EQ(HexPair(first, second), value) << first << second;
   }
   EXPECT_EQ(HexPairByte('Z', 'Z'), 595 % 256);

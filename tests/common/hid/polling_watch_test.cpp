@@ -40,15 +40,16 @@ TEST_P(DiffSnapshotsTest, ReportsRemovalsThenArrivals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Snapshots, DiffSnapshotsTest,
-    ::testing::Values(
-        DiffCase{"unchanged", {kAdapter, kKeyboard}, {kAdapter, kKeyboard}, {}},
-        DiffCase{"reordered", {kAdapter, kKeyboard}, {kKeyboard, kAdapter}, {}},
-        DiffCase{"arrival", {kKeyboard}, {kKeyboard, kAdapter}, {"+/dev/hidraw0"}},
-        DiffCase{"removal", {kAdapter, kKeyboard}, {kKeyboard}, {"-/dev/hidraw0"}},
-        DiffCase{"first devices", {}, {kAdapter, kMouse}, {"+/dev/hidraw0", "+/dev/hidraw2"}},
-        DiffCase{"swap", {kKeyboard}, {kMouse}, {"-/dev/hidraw1", "+/dev/hidraw2"}},
-        DiffCase{"node taken over", {kAdapter, kKeyboard}, {kBootloader, kKeyboard},
-                 {"-/dev/hidraw0", "+/dev/hidraw0"}}),
+    ::testing::Values(DiffCase{"unchanged", {kAdapter, kKeyboard}, {kAdapter, kKeyboard}, {}},
+                      DiffCase{"reordered", {kAdapter, kKeyboard}, {kKeyboard, kAdapter}, {}},
+                      DiffCase{"arrival", {kKeyboard}, {kKeyboard, kAdapter}, {"+/dev/hidraw0"}},
+                      DiffCase{"removal", {kAdapter, kKeyboard}, {kKeyboard}, {"-/dev/hidraw0"}},
+                      DiffCase{"first devices", {}, {kAdapter, kMouse}, {"+/dev/hidraw0", "+/dev/hidraw2"}},
+                      DiffCase{"swap", {kKeyboard}, {kMouse}, {"-/dev/hidraw1", "+/dev/hidraw2"}},
+                      DiffCase{"node taken over",
+                               {kAdapter, kKeyboard},
+                               {kBootloader, kKeyboard},
+                               {"-/dev/hidraw0", "+/dev/hidraw0"}}),
     [](const auto& param_info) {
       std::string name = param_info.param.name;
       std::replace(name.begin(), name.end(), ' ', '_');
@@ -60,8 +61,9 @@ TEST(PollingWatch, ReportsEachChangeButNotTheDevicesItStartedWith) {
   std::size_t look = 0;  // only the watch's thread touches it
   EventLog log;
   {
-    PollingWatch watch({kAdapter}, [&] { return looks[std::min(look++, looks.size() - 1)]; }, log.Callback(),
-                       std::chrono::milliseconds(1));
+    PollingWatch watch(
+        {kAdapter}, [&] { return looks[std::min(look++, looks.size() - 1)]; }, log.Callback(),
+        std::chrono::milliseconds(1));
     EXPECT_EQ(log.WaitFor(2), (Events{"+/dev/hidraw1", "-/dev/hidraw0"}));
   }
   EXPECT_EQ(log.events().size(), 2U) << "a steady list reports nothing more";
@@ -69,7 +71,8 @@ TEST(PollingWatch, ReportsEachChangeButNotTheDevicesItStartedWith) {
 
 TEST(PollingWatch, DestructionDoesNotWaitForTheNextLook) {
   EventLog log;
-  PollingWatch watch({}, [] { return Devices{}; }, log.Callback(), std::chrono::hours(1));
+  PollingWatch watch(
+      {}, [] { return Devices{}; }, log.Callback(), std::chrono::hours(1));
   // Leaving the scope must return at once; a watch that slept out its
   // interval would hang here.
 }

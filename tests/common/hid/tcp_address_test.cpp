@@ -30,18 +30,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AddressCase{"127.0.0.1:5000", TcpAddress{"127.0.0.1", 5000}},
                       AddressCase{"localhost:65535", TcpAddress{"localhost", 65535}},
                       AddressCase{"0.0.0.0:0", TcpAddress{"0.0.0.0", 0}},  // listen on any free port
-                      AddressCase{"[::1]:80", TcpAddress{"::1", 80}},
-                      AddressCase{"localhost", std::nullopt},
-                      AddressCase{":5000", std::nullopt},
-                      AddressCase{"host:", std::nullopt},
-                      AddressCase{"host:65536", std::nullopt},
-                      AddressCase{"host:123456", std::nullopt},
-                      AddressCase{"host:-1", std::nullopt},
-                      AddressCase{"host:50x", std::nullopt},
-                      AddressCase{"::1:80", std::nullopt},
-                      AddressCase{"[::1]80", std::nullopt},
-                      AddressCase{"[::1:80", std::nullopt},
-                      AddressCase{"[]:80", std::nullopt}));
+                      AddressCase{"[::1]:80", TcpAddress{"::1", 80}}, AddressCase{"localhost", std::nullopt},
+                      AddressCase{":5000", std::nullopt}, AddressCase{"host:", std::nullopt},
+                      AddressCase{"host:65536", std::nullopt}, AddressCase{"host:123456", std::nullopt},
+                      AddressCase{"host:-1", std::nullopt}, AddressCase{"host:50x", std::nullopt},
+                      AddressCase{"::1:80", std::nullopt}, AddressCase{"[::1]80", std::nullopt},
+                      AddressCase{"[::1:80", std::nullopt}, AddressCase{"[]:80", std::nullopt}));
 
 TEST(ParseTcpPath, NeedsThePrefixAndARealPort) {
   std::string error;

@@ -16,9 +16,7 @@ const fs::path kWindowsFixture = fs::path(ORVIK_FIXTURES_DIR) / "ini" / "windows
 
 class WindowsProfileTest : public ::testing::Test {
  protected:
-  WindowsProfileTest() : profile_(dir_ / "Parameters.ini") {
-    fs::copy_file(kWindowsFixture, profile_.path());
-  }
+  WindowsProfileTest() : profile_(dir_ / "Parameters.ini") { fs::copy_file(kWindowsFixture, profile_.path()); }
   std::string Text() const { return test_support::ReadFile(profile_.path()); }
 
   test_support::TempDir dir_;
@@ -32,14 +30,13 @@ TEST_F(WindowsProfileTest, ReadsAsTheProfileFunctionsDo) {
     std::int32_t expected;
   };
   for (const auto& [section, key, expected] : {
-           Case{"InitParameters", "m_ictype", 5},
-           Case{"INITPARAMETERS", "M_ICTYPE", 5},                  // names ignore case
-           Case{"zq3101cfgs", "m_com_zq3101_wdt", 1},              // blanks around "="
-           Case{"ZQ3101CFGS", "m_n_ZQ3101_CFG3", 234},             // a key given twice answers with the first
-           Case{"ZQ3103/3160CFGS", "m_n_ZQ3103_CFG0", -1},         // "/" in a section name
-           Case{"zq3103/3160cfgs", "m_check_ZQ3103_inf", 12},      // digits up to the first other character
-           Case{"ZQ3101CFGS", "m_n_ZQ3101_CFG9", 77},              // missing key
-           Case{"ZQ3102CFGS", "m_n_ZQ3101_CFG3", 77},              // missing section
+           Case{"InitParameters", "m_ictype", 5}, Case{"INITPARAMETERS", "M_ICTYPE", 5},  // names ignore case
+           Case{"zq3101cfgs", "m_com_zq3101_wdt", 1},                                     // blanks around "="
+           Case{"ZQ3101CFGS", "m_n_ZQ3101_CFG3", 234},         // a key given twice answers with the first
+           Case{"ZQ3103/3160CFGS", "m_n_ZQ3103_CFG0", -1},     // "/" in a section name
+           Case{"zq3103/3160cfgs", "m_check_ZQ3103_inf", 12},  // digits up to the first other character
+           Case{"ZQ3101CFGS", "m_n_ZQ3101_CFG9", 77},          // missing key
+           Case{"ZQ3102CFGS", "m_n_ZQ3101_CFG3", 77},          // missing section
        }) {
     EXPECT_EQ(profile_.ReadInt(section, key, 77), expected) << section << "/" << key;
   }
@@ -73,7 +70,8 @@ TEST_F(WindowsProfileTest, RewritingAValueKeepsEverythingElse) {
   EXPECT_LT(inner_comment, zq3103);
   EXPECT_LT(zq3103, last_comment);
   EXPECT_NE(text.find("12abc\r\n\r\n; kept for the next version\r\n"), std::string::npos)
-      << "the block after the last key survives as it was:\n" << text;
+      << "the block after the last key survives as it was:\n"
+      << text;
 }
 
 TEST_F(WindowsProfileTest, NewKeysGoToTheEndOfTheirSectionAndNewSectionsToTheEnd) {

@@ -48,7 +48,8 @@ class BootLinkTest : public ::testing::Test {
     transport_.Plug("bootloader", bootloader_);
   }
 
-  std::shared_ptr<ScriptedPeer> adapter_ = std::make_shared<ScriptedPeer>(common::hid::DeviceInfo{"", 0x0483, 0x5750, 0x0200});
+  std::shared_ptr<ScriptedPeer> adapter_ =
+      std::make_shared<ScriptedPeer>(common::hid::DeviceInfo{"", 0x0483, 0x5750, 0x0200});
   std::shared_ptr<ScriptedPeer> bootloader_ =
       std::make_shared<ScriptedPeer>(common::hid::DeviceInfo{"", 0x0483, 0x5750, 0x0100});
   common::hid::LoopbackTransport transport_;

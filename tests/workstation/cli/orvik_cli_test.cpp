@@ -1,9 +1,9 @@
 #include "workstation/cli/orvik_cli.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,8 +73,7 @@ TEST_F(OrvikCliTest, RefusedOrUnreadableImagesExitWithTwo) {
   EXPECT_EQ(missing.code, kBadInput);
   const auto report = nlohmann::json::parse(missing.out);
   EXPECT_EQ(report["loaded"], false);
-  EXPECT_EQ(report["messages"],
-            nlohmann::json::array({"文件打开错误！", "Error!The size of the file exceeds 16k!"}));
+  EXPECT_EQ(report["messages"], nlohmann::json::array({"文件打开错误！", "Error!The size of the file exceeds 16k!"}));
 }
 
 TEST_F(OrvikCliTest, WithoutChipOptionTheLastChipUsedApplies) {
@@ -85,8 +84,7 @@ TEST_F(OrvikCliTest, WithoutChipOptionTheLastChipUsedApplies) {
 }
 
 TEST_F(OrvikCliTest, BadUsageExitsWithTwo) {
-  for (const auto& arguments : {std::initializer_list<std::string>{},
-                                std::initializer_list<std::string>{"image"},
+  for (const auto& arguments : {std::initializer_list<std::string>{}, std::initializer_list<std::string>{"image"},
                                 std::initializer_list<std::string>{"image", "info"},
                                 std::initializer_list<std::string>{"image", "info", "x.hex", "--chip", "14"},
                                 std::initializer_list<std::string>{"image", "info", "x.hex", "--chip", "ZQ9999"},
@@ -99,10 +97,10 @@ TEST_F(OrvikCliTest, BadUsageExitsWithTwo) {
 }
 
 TEST_F(OrvikCliTest, HelpOnEveryCommand) {
-  for (const auto& arguments : {std::initializer_list<std::string>{"--help"},
-                                std::initializer_list<std::string>{"chips", "--help"},
-                                std::initializer_list<std::string>{"image", "info", "--help"},
-                                std::initializer_list<std::string>{"image", "dump", "--help"}}) {
+  for (const auto& arguments :
+       {std::initializer_list<std::string>{"--help"}, std::initializer_list<std::string>{"chips", "--help"},
+        std::initializer_list<std::string>{"image", "info", "--help"},
+        std::initializer_list<std::string>{"image", "dump", "--help"}}) {
     const auto result = Cli(arguments);
     EXPECT_EQ(result.code, kSuccess);
     EXPECT_NE(result.out.find("Usage"), std::string::npos) << result.out;

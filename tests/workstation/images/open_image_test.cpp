@@ -83,7 +83,8 @@ TEST_F(OpenImageTest, NothingUsableLoadedShowsTheChipsSizeMessageAfterTheReaders
   for (const Case& c : {
            Case{"only-erased.hex", ":02000000FFFF00\n:00000001FF\n", {size}},
            Case{"text.hex", "no records\n", {{Kind::kMessageBox, "文件不是HEX文件！"}, size}},
-           Case{"wide.hex", ":020000040000FA\n:0100000001FE\n:00000001FF\n",
+           Case{"wide.hex",
+                ":020000040000FA\n:0100000001FE\n:00000001FF\n",
                 {{Kind::kMessageBox, "不支持超过64K的文件!"}, size}},
            Case{"bad.hex", ":0100000001FF\n:00000001FF\n", {{Kind::kMessageBox, "打开的文件校验有错误！"}, size}},
            Case{"notes.txt", ":0100000001FE\n:00000001FF\n", {size}},

@@ -98,8 +98,7 @@ TEST_P(LinkOverTransport, CommandsLeaveTheBytesTheyDoNotSet) {
   EXPECT_EQ(sent[1][0], 0) << "report id";
   EXPECT_EQ(std::vector<int>(sent[1].begin() + 1, sent[1].begin() + 7),
             (std::vector<int>{CMD_ENTER_PROG, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(std::vector<int>(sent[0].begin() + 1, sent[0].begin() + 5),
-            (std::vector<int>{CMD_WRITE_CONFIG, 1, 2, 3}));
+  EXPECT_EQ(std::vector<int>(sent[0].begin() + 1, sent[0].begin() + 5), (std::vector<int>{CMD_WRITE_CONFIG, 1, 2, 3}));
 }
 
 TEST_P(LinkOverTransport, InputReportReadsAllErasedAfterClose) {

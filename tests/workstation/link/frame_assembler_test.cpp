@@ -59,7 +59,8 @@ std::vector<Report> Fragments(const std::vector<std::uint8_t>& frame, std::optio
     r[3] = static_cast<std::uint8_t>(length >> 8);
     r[4] = static_cast<std::uint8_t>(length);
     const std::size_t at = index * 60;
-    if (at < frame.size()) std::copy(frame.begin() + at, frame.begin() + std::min(frame.size(), at + 60), r.begin() + 5);
+    if (at < frame.size())
+      std::copy(frame.begin() + at, frame.begin() + std::min(frame.size(), at + 60), r.begin() + 5);
   }
   return reports;
 }
@@ -116,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"C_one_report_bad_length_passes", 13, 8, Layout::kC, Damage::kLength, {}, Outcome::kGood, 0x00ABCDEF},
         Case{"C_two_reports_bad_parity", 11, 20, Layout::kC, Damage::kParity, {}, Outcome::kBad, 0},
         Case{"C_three_reports_32_markers_only", 12, 32, Layout::kC, Damage::kParity, {}, Outcome::kGood, 0x00ABCDEF},
-        Case{"C_three_reports_few_channels_layout_B", 13, 10, Layout::kB, Damage::kNone, 130, Outcome::kGood,
-             0xABCDEF},
+        Case{"C_three_reports_few_channels_layout_B", 13, 10, Layout::kB, Damage::kNone, 130, Outcome::kGood, 0xABCDEF},
         Case{"C_three_reports_few_channels_bad_parity", 13, 10, Layout::kB, Damage::kParity, 130, Outcome::kBad, 0}),
     [](const auto& test) { return std::string(test.param.name); });
 

@@ -20,8 +20,7 @@ inline const common::hid::DeviceInfo kBootloaderIdentity{"", 0x0483, 0x5750, 0x0
 // or through a TCP connection, opened.
 class LinkHarness {
  public:
-  explicit LinkHarness(Via via = Via::kInProcess,
-                       orvik::LinkTimings timings = {std::chrono::milliseconds(200), 5})
+  explicit LinkHarness(Via via = Via::kInProcess, orvik::LinkTimings timings = {std::chrono::milliseconds(200), 5})
       : peer(std::make_shared<ScriptedPeer>(kAdapterIdentity)) {
     if (via == Via::kInProcess) {
       auto loopback = std::make_unique<common::hid::LoopbackTransport>();

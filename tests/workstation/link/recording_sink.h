@@ -18,13 +18,19 @@ class RecordingSink final : public orvik::LinkEventSink {
  public:
   std::function<void(const orvik::LinkStatus&)> on_send;
 
-  void PostLinkStatus(const orvik::LinkStatus& status) override { Record([&] { link_.push_back(status); }); }
+  void PostLinkStatus(const orvik::LinkStatus& status) override {
+    Record([&] { link_.push_back(status); });
+  }
   void SendLinkStatus(const orvik::LinkStatus& status) override {
     if (on_send) on_send(status);
     Record([&] { link_.push_back(status); });
   }
-  void PostDebugStatus(const orvik::DebugStatus& status) override { Record([&] { debug_.push_back(status); }); }
-  void ShowMessageBox(const std::string& text) override { Record([&] { boxes_.push_back(text); }); }
+  void PostDebugStatus(const orvik::DebugStatus& status) override {
+    Record([&] { debug_.push_back(status); });
+  }
+  void ShowMessageBox(const std::string& text) override {
+    Record([&] { boxes_.push_back(text); });
+  }
 
   void Clear() {
     std::lock_guard lock(mutex_);

@@ -1,11 +1,11 @@
 // The link against the simulated adapter, which was written from the
 // adapter's side of the protocol: whole transfers, faults and touch frames,
 // in process and over TCP.
+#include "tests/support/sim_link.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
-
-#include "tests/support/sim_link.h"
 
 namespace orvik {
 namespace {
@@ -49,10 +49,8 @@ TEST_P(SimLinkTest, AdapterFaultsReachThePageAsTheirStatuses) {
     int read_end;  // -1: no read
   };
   for (const Case& c : {
-           Case{"refuse-flash", ST_WRITE_CRC_ERR, -1},
-           Case{"corrupt-read:0x123", ST_WRITE_DONE, ST_READ_CHECK_ERR},
-           Case{"bad-version", -1, -1},
-           Case{"drop:5", ST_WRITE_DONE, ST_READ_DONE},  // a lost answer costs one attempt
+           Case{"refuse-flash", ST_WRITE_CRC_ERR, -1}, Case{"corrupt-read:0x123", ST_WRITE_DONE, ST_READ_CHECK_ERR},
+           Case{"bad-version", -1, -1}, Case{"drop:5", ST_WRITE_DONE, ST_READ_DONE},  // a lost answer costs one attempt
        }) {
     std::string error;
     sim::SimOptions options;

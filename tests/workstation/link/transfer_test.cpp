@@ -164,7 +164,9 @@ TEST_P(TransferTest, EepromReadThatTimedOutGivesAnswersBackToTheDispatcher) {
   ASSERT_TRUE(h.sink.WaitForLink(ST_TIMEOUT));
   EXPECT_EQ(h.link->routing_mode(), 0);
 
-  h.peer->set_script([](const Report&) { return std::vector<Report>{MakeReport({CMD_GET_VERSION, 'V', 1, 0, 1, 1, 'a'})}; });
+  h.peer->set_script([](const Report&) {
+    return std::vector<Report>{MakeReport({CMD_GET_VERSION, 'V', 1, 0, 1, 1, 'a'})};
+  });
   h.link->SendGetVersion();
   ASSERT_TRUE(h.sink.WaitForLink(ST_VERSION_OK));
   EXPECT_EQ(h.link->version_text(), "V1.0.1.1a");
@@ -179,7 +181,8 @@ TEST_P(TransferTest, EepromWriteAnnouncesAndSendsOneKilobyte) {
 
   const auto sent = h_.peer->received();
   ASSERT_EQ(sent.size(), 17U);
-  EXPECT_EQ(std::vector<int>(sent[0].begin() + 1, sent[0].begin() + 4), (std::vector<int>{CMD_WRITE_EEPROM, 0x04, 0x00}));
+  EXPECT_EQ(std::vector<int>(sent[0].begin() + 1, sent[0].begin() + 4),
+            (std::vector<int>{CMD_WRITE_EEPROM, 0x04, 0x00}));
   EXPECT_TRUE(std::equal(eeprom.begin() + 960, eeprom.end(), sent[16].begin() + 1));
   const auto codes = h_.sink.LinkCodes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), ST_EE_STEP), 16);

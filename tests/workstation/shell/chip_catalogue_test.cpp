@@ -29,8 +29,7 @@ TEST(ChipCatalogue, RowsThatOtherPartsDependOn) {
            Row{9, "ZQ4802AM16", "CMCU01Confg", false, EepromKind::kNoEeprom, 16320, TrailerKind::kConfigByte, 0x3FC0},
            Row{10, "ZQ4905/ZQ4805", "CMCU02Confg", true, EepromKind::kEepromBuffers, 64512,
                TrailerKind::kAntiSerialMode, 0xFBFF},
-           Row{13, "ZQ4902BMXX", "CMCU04", false, EepromKind::kEepromBuffers, 15360, TrailerKind::kConfigByte,
-               0x4000},
+           Row{13, "ZQ4902BMXX", "CMCU04", false, EepromKind::kEepromBuffers, 15360, TrailerKind::kConfigByte, 0x4000},
        }) {
     const ChipEntry* chip = FindChip(row.IC_type);
     ASSERT_NE(chip, nullptr) << row.IC_type;
