@@ -21,6 +21,30 @@ enum class Via { kInProcess, kTcp };
 
 inline const char* ViaName(Via via) { return via == Via::kInProcess ? "in_process" : "tcp"; }
 
+// A transport that reaches `peer`: plugged in directly, or served on a
+// loopback port. The server (when there is one) refers to the peer and must
+// go before it.
+struct PeerTransport {
+  std::unique_ptr<common::hid::TcpReportServer> server;
+  std::unique_ptr<common::hid::Transport> transport;
+};
+
+inline PeerTransport ReachPeer(Via via, const std::shared_ptr<common::hid::ReportPeer>& peer) {
+  PeerTransport reach;
+  if (via == Via::kInProcess) {
+    auto loopback = std::make_unique<common::hid::LoopbackTransport>();
+    loopback->Plug("sim:0", peer);
+    reach.transport = std::move(loopback);
+  } else {
+    reach.server = std::make_unique<common::hid::TcpReportServer>(*peer);
+    std::string error;
+    reach.server->Listen({"127.0.0.1", 0}, error);
+    reach.transport =
+        std::make_unique<common::hid::TcpTransport>(common::hid::TcpAddress{"127.0.0.1", reach.server->port()});
+  }
+  return reach;
+}
+
 // Stands in for the programming page in flash transfers: hands the link the
 // image to write and the buffer to read into, and lets a caller wait for the
 // status that ends a transfer.
@@ -84,23 +108,9 @@ class TransferPage final : public orvik::LinkEventSink {
 class SimLink {
  public:
   SimLink(Via via, sim::SimOptions options, orvik::LinkTimings timings = {})
-      : adapter_(std::make_shared<sim::SimulatedAdapter>(options)) {
-    if (via == Via::kInProcess) {
-      auto loopback = std::make_unique<common::hid::LoopbackTransport>();
-      loopback->Plug("sim:0", adapter_);
-      transport_ = std::move(loopback);
-    } else {
-      server_ = std::make_unique<common::hid::TcpReportServer>(*adapter_);
-      std::string error;
-      server_->Listen({"127.0.0.1", 0}, error);
-      transport_ = std::make_unique<common::hid::TcpTransport>(common::hid::TcpAddress{"127.0.0.1", server_->port()});
-    }
-    link_ = std::make_unique<orvik::CMUSBHid>(*transport_, state_, page_, timings);
+      : adapter_(std::make_shared<sim::SimulatedAdapter>(options)), reach_(ReachPeer(via, adapter_)) {
+    link_ = std::make_unique<orvik::CMUSBHid>(*reach_.transport, state_, page_, timings);
     page_.link = link_.get();
-  }
-  ~SimLink() {
-    link_.reset();
-    server_.reset();
   }
 
   sim::SimulatedAdapter& adapter() { return *adapter_; }
@@ -110,11 +120,10 @@ class SimLink {
 
  private:
   std::shared_ptr<sim::SimulatedAdapter> adapter_;
-  std::unique_ptr<common::hid::TcpReportServer> server_;
-  std::unique_ptr<common::hid::Transport> transport_;
+  PeerTransport reach_;
   orvik::WorkstationState state_;
   TransferPage page_;
-  std::unique_ptr<orvik::CMUSBHid> link_;
+  std::unique_ptr<orvik::CMUSBHid> link_;  // last: goes first
 };
 
 }  // namespace test_support
