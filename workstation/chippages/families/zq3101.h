@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "workstation/chippages/chip_page.h"
+
+namespace orvik::chippages {
+
+// ZQ3101 (IC_type 1): seven configuration bytes CFG0..CFG6; the trim page's
+// bytes 0..2 are CFG1..CFG3 and byte 3 is OSC_REG.
+class CZQ3101Confg final : public ChipPage {
+ public:
+  CZQ3101Confg();
+
+  // A production file's user byte: CFG0 and the choices it encodes.
+  void ApplyFileConfig(std::uint8_t cfg0);
+  // Locks (or frees) the four user-byte boxes while a production file is open.
+  void EnableChoices(bool enabled);
+
+  // CFG0..CFG6 in the order the chip keeps them: ADC_AL (CFG5) before ADC_AH (CFG4).
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const;
+
+ protected:
+  void AfterLoad() override;
+  void AfterChange(int control_id) override;
+
+ private:
+  void RebuildCsdList();
+};
+
+class CZQ3101Adt final : public ChipPage {
+ public:
+  CZQ3101Adt();
+  [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
+};
+
+}  // namespace orvik::chippages
