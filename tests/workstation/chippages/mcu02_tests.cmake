@@ -1,1 +1,1 @@
-# target_sources(chippages_tests PRIVATE workstation/chippages/mcu02_test.cpp)
+target_sources(chippages_tests PRIVATE workstation/chippages/mcu02_test.cpp)

@@ -1,1 +1,1 @@
-# target_sources(workstation_chippages PRIVATE families/mcu01.cpp)
+target_sources(workstation_chippages PRIVATE families/mcu01.cpp families/mcu01_lists.cpp)

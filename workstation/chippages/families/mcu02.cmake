@@ -1,1 +1,1 @@
-# target_sources(workstation_chippages PRIVATE families/mcu02.cpp)
+target_sources(workstation_chippages PRIVATE families/mcu02.cpp families/mcu02_lists.cpp)

@@ -1,1 +1,1 @@
-# target_sources(workstation_chippages PRIVATE families/mcu04.cpp)
+target_sources(workstation_chippages PRIVATE families/mcu04.cpp families/mcu04_lists.cpp)

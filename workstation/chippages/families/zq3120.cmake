@@ -1,1 +1,1 @@
-# target_sources(workstation_chippages PRIVATE families/zq3120.cpp)
+target_sources(workstation_chippages PRIVATE families/zq3120.cpp)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "common/ini/private_profile.h"
+#include "workstation/chippages/chip_page.h"
+
+namespace orvik::chippages {
+
+class CZQ3120Confg;
+class CZQ3101Confg;
+class CZQ3102Confg;
+class CZQ3103Confg;
+class CZQ3106Confg;
+class CMCU01Confg;
+class CMCU02Confg;
+class CMCU04;
+class CZQ3120Adt;
+class CZQ3101Adt;
+class CZQ3102Adt;
+class CZQ3103Adt;
+class CZQ3106Adt;
+class MCU01Adt;
+class CMCU02Adt;
+class CMCU04_Adt;
+
+enum class PageKind { kConfiguration, kTrim };
+
+// The sixteen chip pages the programming page owns, created once in the
+// order the window creates them, and the bytes the operations take from
+// them for each IC_type.
+class ChipPages {
+ public:
+  ChipPages();
+  ~ChipPages();
+  ChipPages(const ChipPages&) = delete;
+  ChipPages& operator=(const ChipPages&) = delete;
+
+  // The page shown for IC_type; nullptr for a type outside the catalogue.
+  [[nodiscard]] ChipPage* Page(int IC_type, PageKind kind);
+  [[nodiscard]] const ChipPage* Page(int IC_type, PageKind kind) const;
+  // LoadSettings of that page, told the variant where the page serves several types.
+  void Load(int IC_type, PageKind kind, const common::ini::PrivateProfile& parameters);
+
+  // The configuration-word write: the first command's bytes, and for IC_type
+  // 10..13 the second step's (empty otherwise).
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWordWrite(int IC_type) const;
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWordSecondStep(int IC_type) const;
+  // The configuration stage of a one-click write (empty for IC_type 10..13).
+  // ZQ3120 with its lock set keeps the chip's words 0 and 1 as read back.
+  [[nodiscard]] std::vector<std::uint8_t> ConfigStage(int IC_type, std::span<const std::uint8_t> read_back) const;
+  [[nodiscard]] std::vector<std::uint8_t> TrimWordWrite(int IC_type) const;
+  // What a production file carries of the configuration (empty for 10..12,
+  // whose trailer holds the anti-serial-code mode instead).
+  [[nodiscard]] std::vector<std::uint8_t> ProductionFileBytes(int IC_type) const;
+
+  [[nodiscard]] bool ZQ3120Locked() const;
+
+ private:
+  struct Pages;
+  std::unique_ptr<Pages> pages_;
+};
+
+}  // namespace orvik::chippages

@@ -1,0 +1,267 @@
+#include "workstation/chippages/families/mcu01.h"
+
+#include <bit>
+#include <stdexcept>
+
+#include "common/text/format.h"
+#include "workstation/chippages/families/mcu01_lists.h"
+#include "workstation/chippages/page_builder.h"
+
+namespace orvik::chippages {
+namespace {
+
+constexpr char kSection[] = "ZQ4802AXCFGS";
+constexpr int kNoLabelId = -1;  // the labels are addressed by byte, not by resource id
+constexpr int kTypeZQ4902AM = 8;
+constexpr int kTypeZQ4802AM16 = 9;
+
+enum ConfigByte { kCfg0 };
+enum ConfigControl { kInf = 1363, kMain = 1364, kVthEn = 1398 };
+enum TrimByte { kOscReg = 7 };
+
+constexpr Mcu01Page::Fields kConfigFields{1397, 1368, 1391, 1382, 1394, 1396, 1395, 1372, 1377, 1};
+constexpr Mcu01Page::Fields kTrimFields{1395, 1397, 1399, 1400, 1401, 1403, 1405, 1407, 1409, 0};
+
+// The test register's boxes; entry i writes i into the box's bits.
+struct OscRegBox {
+  int id;
+  const char* caption;
+  std::vector<std::string> entries;
+  std::uint8_t mask;
+};
+const std::vector<OscRegBox> kOscRegBoxes = {
+    {1412, "BG_LP测试使能", {"不测试", "测试"}, 0x80},    {1413, "VD测试使能", {"不测试", "测试"}, 0x40},
+    {1319, "VTH测试使能", {"不测试", "测试"}, 0x20},      {1414, "CSD_RB_TEST", {"测试", "不测试"}, 0x10},
+    {1415, "CSD_I_TEST", {"测试", "不测试"}, 0x08},       {1416, "TEST_CLK_EN", {"不输出", "输出"}, 0x04},
+    {1417, "CLK_SEL", {"OSC_1M", "OSC_32k", "2M"}, 0x03},
+};
+
+// One Parameters.ini key of the family and what each page binds it to.
+struct PageKey {
+  int target;
+  std::int32_t default_value;
+};
+struct KeyRow {
+  const char* format;  // %s is the chip's name in the key
+  Binding::Source source;
+  std::optional<PageKey> config;
+  std::optional<PageKey> trim;
+};
+using S = Binding::Source;
+const std::vector<KeyRow> kKeys = {
+    {"m_check_%s_inf", S::kCheck, PageKey{kInf, 1}, std::nullopt},
+    {"m_check_%s_main", S::kCheck, PageKey{kMain, 0}, std::nullopt},
+    {"m_check_%s_VTH_EN", S::kCheck, PageKey{kVthEn, 0}, std::nullopt},
+    {"m_com_%s_ADJBGLP", S::kSelection, PageKey{kConfigFields.bg_lp, 3}, PageKey{kTrimFields.bg_lp, 3}},
+    {"m_com_%s_ADJIREF", S::kSelection, PageKey{kConfigFields.iref, 3}, PageKey{kTrimFields.iref, 15}},
+    {"m_n_%s_CFG0", S::kByte, PageKey{kCfg0, 15}, std::nullopt},
+    {"m_n_%s_CFG1", S::kByte, PageKey{1, 0}, PageKey{0, 31}},
+    {"m_n_%s_ADJLDODRIVE", S::kSelection, PageKey{kConfigFields.ldo_drive, 0}, PageKey{kTrimFields.ldo_drive, 3}},
+    {"m_n_%s_ADJBORVTH", S::kSelection, PageKey{kConfigFields.bor_vth, 0}, PageKey{kTrimFields.bor_vth, 15}},
+    {"m_n_%s_CFG4", S::kByte, PageKey{4, 0}, PageKey{3, 11}},
+    {"m_n_%s_CFG5", S::kByte, PageKey{5, 0}, PageKey{4, 255}},
+    {"m_n_%s_CFG6", S::kByte, PageKey{6, 0}, PageKey{5, 45}},
+    {"m_n_%s_CFG7", S::kByte, PageKey{7, 0}, PageKey{6, 42}},
+    {"m_n_%s_OSC_REG", S::kByte, std::nullopt, PageKey{kOscReg, 24}},
+};
+
+const char* ChipName(int IC_type) { return IC_type == kTypeZQ4902AM ? "ZQ4902AM" : "ZQ4802AM16"; }
+
+// Load and save share one order.
+std::vector<Binding> Bindings(int IC_type, bool trim_page) {
+  std::vector<Binding> bindings;
+  for (const KeyRow& row : kKeys) {
+    const std::optional<PageKey>& page = trim_page ? row.trim : row.config;
+    if (!page) continue;
+    bindings.push_back({{kSection, common::text::Format(row.format, ChipName(IC_type)), page->default_value},
+                        row.source,
+                        page->target});
+  }
+  return bindings;
+}
+
+std::uint8_t Entry(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
+
+// CFG4..CFG7 are edited by control as "CFG_4= 0x.." but loaded as "CFG_4 = 0x..".
+ByteSpec ChipByte(int n, bool trim_field) {
+  const std::string loaded = common::text::Format("CFG_%d = 0x%%02x", n);
+  return {"CFG" + std::to_string(n), kNoLabelId, loaded, n >= 4 ? common::text::Format("CFG_%d= 0x%%02x", n) : loaded,
+          trim_field};
+}
+
+struct FieldCaptions {
+  const char* ldo_drive;
+  const char* osc32k;
+  const char* osc1m;
+};
+
+std::vector<ControlSpec> TrimDerivedControls(const Mcu01Page::Fields& f, const FieldCaptions& captions) {
+  const auto cfg = [&](int n) { return f.cfg1 + n - 1; };
+  using namespace mcu01;
+  return {
+      Combo(f.vth, "ADJ_VTH", ThresholdList(), FieldChoices(cfg(1), 0xFE, ThresholdList().size(), Entry)),
+      Combo(f.bg_lp, "ADJ_BG_LP", BandGapLowPowerList(),
+            FieldChoices(cfg(2), 0xE0, BandGapLowPowerList().size(), Entry)),
+      Combo(f.iref, "ADJ_IREF", CurrentRefList(), FieldChoices(cfg(2), 0x1E, CurrentRefList().size(), Entry)),
+      Combo(f.ldo_drive, captions.ldo_drive, LdoDriveList(), FieldChoices(cfg(3), 0x30, LdoDriveList().size(), Entry)),
+      Combo(f.bor_vth, "ADJ_BOR_VTH", Numbers(0, 15), FieldChoices(cfg(3), 0x0F, 16, Entry)),
+      Combo(f.osc32k, captions.osc32k, Osc32kList(), FieldChoices(cfg(4), 0xFF, Osc32kList().size(), Entry)),
+      Combo(f.osc1m, captions.osc1m, Osc1mList(), FieldChoices(cfg(5), 0xFF, Osc1mList().size(), Entry)),
+      Combo(f.vd_h, "ADJ_VD_H", VoltageDetectList(), FieldChoices(cfg(6), 0xFF, VoltageDetectList().size(), Entry)),
+      Combo(f.vd_l, "ADJ_VD_L", VoltageDetectList(), FieldChoices(cfg(7), 0xFF, VoltageDetectList().size(), Entry)),
+  };
+}
+
+PageSpec ConfigSpec() {
+  PageSpec spec{.class_name = "CMCU01Confg", .dialog_id = 175, .title = "ZQ4802AX配置字界面", .title_id = 1366};
+  spec.save_button_id = 1393;
+  for (int n = 0; n < 8; ++n) spec.bytes.push_back(ChipByte(n, n != 0));
+  // Every CFG0 handler also sets bit 2; PD_VTH_EN keeps only bits 1..0 besides.
+  spec.controls = {
+      Disabled(CheckBox(kInf, "inf写擦除保护", {{{kCfg0, 0x06, 0x04}}, {{kCfg0, 0x06, 0x06}}})),
+      Disabled(CheckBox(kMain, "Main读保护", {{{kCfg0, 0x05, 0x05}}, {{kCfg0, 0x05, 0x04}}})),
+      TrimField(CheckBox(kVthEn, "PD_VTH_EN", {{{kCfg0, 0xFC, 0x0C}}, {{kCfg0, 0xFC, 0x04}}})),
+  };
+  for (ControlSpec& control : TrimDerivedControls(kConfigFields, {"ADJ_LDO_DRI", "ADJ_OSC32K", "ADJ_OSC_1M"}))
+    spec.controls.push_back(TrimField(std::move(control)));
+  return spec;
+}
+
+PageSpec TrimSpec() {
+  PageSpec spec{.class_name = "MCU01Adt", .dialog_id = 176, .title = "ZQ4802AX修调界面", .title_id = 1394};
+  spec.save_button_id = 1411;
+  for (int n = 1; n < 8; ++n) spec.bytes.push_back(ChipByte(n, false));
+  spec.bytes.push_back({"OSC_REG", kNoLabelId, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
+  spec.controls = TrimDerivedControls(kTrimFields, {"ADJ_LDO_DRIVE", "ADJ_32K(KHz)", "ADJ_OSC(MHz)"});
+  for (const OscRegBox& box : kOscRegBoxes)
+    spec.controls.push_back(
+        Combo(box.id, box.caption, box.entries, FieldChoices(kOscReg, box.mask, box.entries.size(), Entry)));
+  return spec;
+}
+
+struct Titles {
+  int IC_type;
+  const char* chinese;
+  const char* english;
+  const char* trim;
+};
+constexpr Titles kTitles[] = {
+    {kTypeZQ4902AM, "ZQ4902AM配置字界面", "ZQ4902AM CONFIGS", "ZQ4902AM修调界面"},
+    {kTypeZQ4802AM16, "ZQ4802AM16配置字界面", "ZQ4802AM16 CONFIGS", "ZQ4802AM16配置字界面"},
+};
+const Titles* TitlesOf(int IC_type) {
+  for (const Titles& titles : kTitles)
+    if (titles.IC_type == IC_type) return &titles;
+  return nullptr;
+}
+
+struct LanguageCaption {
+  int id;
+  const char* chinese;
+  const char* english;
+};
+constexpr LanguageCaption kLanguageCaptions[] = {
+    {kInf, "INF写擦除保护", "InfWriteProtection"},
+    {kMain, "MAIN读保护", "MainReadProtection"},
+};
+
+}  // namespace
+
+Mcu01Page::Mcu01Page(PageSpec spec, Fields fields) : ChipPage(std::move(spec)), fields_(fields) {}
+
+void Mcu01Page::SelectType(int IC_type, bool trim_page) {
+  ic_type_ = IC_type;
+  std::vector<Binding> bindings = Bindings(IC_type, trim_page);
+  Rebind(bindings, bindings);
+}
+
+void Mcu01Page::AfterLoad() {
+  ShowSelection(fields_.vth, byte(cfg(1)) / 2);
+  byte_ref(cfg(2)) = static_cast<std::uint8_t>(loaded_selection(fields_.bg_lp) * 32 +
+                                               loaded_selection(fields_.iref) * 2 + (ic_type_ == kTypeZQ4902AM));
+  byte_ref(cfg(3)) =
+      static_cast<std::uint8_t>(loaded_selection(fields_.ldo_drive) * 16 + loaded_selection(fields_.bor_vth));
+  const std::pair<int, int> whole_bytes[] = {
+      {fields_.osc32k, 4}, {fields_.osc1m, 5}, {fields_.vd_h, 6}, {fields_.vd_l, 7}};
+  for (const auto& [id, n] : whole_bytes) ShowSelection(id, byte(cfg(n)));
+}
+
+void Mcu01Page::AfterChange(int control_id) {
+  if (control_id == fields_.vth) {
+    ApplyWrites({{cfg(1), 0x01, static_cast<std::uint8_t>(ic_type_ != kTypeZQ4802AM16)}}, true);
+  } else if (control_id == fields_.bg_lp || control_id == fields_.iref) {
+    ApplyWrites({{cfg(2), 0x01, static_cast<std::uint8_t>(ic_type_ == kTypeZQ4902AM)}}, true);
+  }
+}
+
+CMCU01Confg::CMCU01Confg() : Mcu01Page(ConfigSpec(), kConfigFields) {}
+
+void CMCU01Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type, int language) {
+  parameters_ = parameters;
+  SelectType(IC_type, false);
+  SetLanguage(language);
+  ChipPage::LoadSettings(parameters);
+}
+
+void CMCU01Confg::SetLanguage(int language) {
+  if (const Titles* titles = TitlesOf(ic_type())) set_title(language == kEnglish ? titles->english : titles->chinese);
+  for (const LanguageCaption& caption : kLanguageCaptions)
+    captions_[caption.id] = language == kEnglish ? caption.english : caption.chinese;
+}
+
+const std::string& CMCU01Confg::caption(int control_id) const {
+  const auto found = captions_.find(control_id);
+  if (found != captions_.end()) return found->second;
+  for (const ControlSpec& described : spec().controls)
+    if (described.id == control_id) return described.caption;
+  throw std::out_of_range("no control " + std::to_string(control_id) + " on CMCU01Confg");
+}
+
+void CMCU01Confg::AfterChange(int control_id) {
+  Mcu01Page::AfterChange(control_id);
+  if (parameters_) Save(*parameters_);
+}
+
+std::vector<std::uint8_t> CMCU01Confg::ConfigWriteBytes() const {
+  std::vector<std::uint8_t> sent = {byte(kCfg0)};
+  for (int n = 1; n < 8; ++n) {
+    sent.push_back(byte(n));
+    sent.push_back(static_cast<std::uint8_t>(~byte(n)));
+  }
+  return sent;
+}
+
+MCU01Adt::MCU01Adt() : Mcu01Page(TrimSpec(), kTrimFields) {}
+
+void MCU01Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
+  SelectType(IC_type, true);
+  if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->trim);
+  ChipPage::LoadSettings(parameters);
+}
+
+void MCU01Adt::AfterLoad() {
+  Mcu01Page::AfterLoad();
+  for (const OscRegBox& box : kOscRegBoxes)
+    ShowSelection(box.id, (byte(kOscReg) & box.mask) >> std::countr_zero(box.mask));
+}
+
+// The two detection thresholds move together, VD_H three entries above VD_L.
+void MCU01Adt::AfterChange(int control_id) {
+  Mcu01Page::AfterChange(control_id);
+  struct Coupling {
+    int chosen;
+    int partner;
+    int partner_byte;
+    int offset;
+  };
+  const Coupling couplings[] = {{fields().vd_h, fields().vd_l, cfg(7), -3}, {fields().vd_l, fields().vd_h, cfg(6), 3}};
+  for (const Coupling& coupling : couplings) {
+    if (coupling.chosen != control_id) continue;
+    const int partner_entry = control(control_id).selection + coupling.offset;
+    ShowSelection(coupling.partner, partner_entry);
+    byte_ref(coupling.partner_byte) = static_cast<std::uint8_t>(partner_entry);
+    FormatLabel(coupling.partner_byte, true);
+  }
+}
+
+}  // namespace orvik::chippages

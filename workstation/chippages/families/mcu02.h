@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "workstation/chippages/chip_page.h"
+
+namespace orvik::chippages {
+
+// MCU02 (IC_type 10, 11, 12): fourteen configuration bytes CFG0..CFG13, CFG10
+// the main password and CFG11 the EEPROM selection. The chip type only
+// changes the titles.
+class CMCU02Confg final : public ChipPage {
+ public:
+  CMCU02Confg();
+
+  void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
+  // A configuration read back from a chip: the bytes, and every choice as they encode it.
+  void ApplyReadConfig(int IC_type, const std::array<std::uint8_t, 14>& cfg);
+
+  // First step: CFG1..CFG9, CFG12, CFG13, each followed by its complement.
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const;
+  // Second step: CFG0, the password CFG10 and the EEPROM selection CFG11.
+  [[nodiscard]] std::vector<std::uint8_t> ConfigSecondStepBytes() const;
+  [[nodiscard]] std::uint8_t ProductionFileByte() const { return byte(0); }
+
+ protected:
+  void AfterLoad() override;
+  void AfterChange(int control_id) override;
+};
+
+// Bytes: CFG1..CFG7, OSC_REG, CFG12, CFG13, PW_REG.
+class CMCU02Adt final : public ChipPage {
+ public:
+  CMCU02Adt();
+
+  void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
+  [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
+
+ protected:
+  void AfterLoad() override;
+};
+
+}  // namespace orvik::chippages
