@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ini/private_profile.h"
+#include "common/text/language.h"
 #include "workstation/chippages/chip_page.h"
 
 namespace orvik::chippages {
@@ -44,7 +45,8 @@ class ChipPages {
   [[nodiscard]] ChipPage* Page(int IC_type, PageKind kind);
   [[nodiscard]] const ChipPage* Page(int IC_type, PageKind kind) const;
   // LoadSettings of that page, told the variant where the page serves several types.
-  void Load(int IC_type, PageKind kind, const common::ini::PrivateProfile& parameters);
+  void Load(int IC_type, PageKind kind, const common::ini::PrivateProfile& parameters,
+            common::text::Language language = common::text::Language::kChinese);
 
   // The configuration-word write: the first command's bytes, and for IC_type
   // 10..13 the second step's (empty otherwise).
@@ -57,8 +59,6 @@ class ChipPages {
   // What a production file carries of the configuration (empty for 10..12,
   // whose trailer holds the anti-serial-code mode instead).
   [[nodiscard]] std::vector<std::uint8_t> ProductionFileBytes(int IC_type) const;
-
-  [[nodiscard]] bool ZQ3120Locked() const;
 
  private:
   struct Pages;

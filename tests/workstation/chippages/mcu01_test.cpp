@@ -7,8 +7,8 @@
 namespace orvik::chippages {
 namespace {
 
-constexpr int kChinese = CMCU01Confg::kChinese;
-constexpr int kEnglish = CMCU01Confg::kEnglish;
+constexpr auto kChinese = common::text::Language::kChinese;
+constexpr auto kEnglish = common::text::Language::kEnglish;
 
 std::string Shown(const ChipPage& page, int id) {
   const auto& control = page.control(id);

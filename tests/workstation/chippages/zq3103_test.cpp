@@ -192,7 +192,7 @@ TEST_F(Zq3103Test, ProductionFileUserByteSetsTheProtectionBoxes) {
   for (const Case& c : {Case{0x00, false, true, "CFG_0 = 0x00"}, Case{0x01, false, false, "CFG_0 = 0x01"},
                         Case{0x02, true, true, "CFG_0 = 0x02"}, Case{0xFF, true, false, "CFG_0 = 0xff"}}) {
     config_.ApplyFileConfig(c.cfg0);
-    EXPECT_EQ(config_.FileConfigByte(), c.cfg0);
+    EXPECT_EQ(config_.ProductionFileByte(), c.cfg0);
     EXPECT_EQ(config_.control(1190).checked, c.inf) << int(c.cfg0);
     EXPECT_EQ(config_.control(1191).checked, c.main) << int(c.cfg0);
     EXPECT_EQ(config_.label(0), c.label);

@@ -122,8 +122,10 @@ TEST_F(Zq3106Test, SaveWritesEveryKeyInOrderAndEachTypeKeepsItsSection) {
   reloaded.LoadSettings(parameters_, 5);
   EXPECT_EQ(Shown(reloaded, 1275), "183.009");
   EXPECT_EQ(reloaded.control(1283).text, "c3");
+  EXPECT_EQ(reloaded.byte(9), 0xC3);
   EXPECT_EQ(reloaded.ConfigWriteBytes(),
-            (std::vector<std::uint8_t>{0x03, 0x1F, 0x1F, 0x28, 0xFF, 0x06, 0xFF, 0xFF, 0xFF, 0xC3}));
+            (std::vector<std::uint8_t>{0x03, 0x1F, 0x1F, 0x28, 0xFF, 0x06, 0xFF, 0xFF, 0xFF}))
+      << "the write stops before ADC_B";
 
   reloaded.LoadSettings(parameters_, 7);
   EXPECT_EQ(reloaded.byte(3), 0x3F) << "type 7 reads ZQ3107CFGS";
@@ -188,7 +190,7 @@ TEST_F(Zq3106Test, ProductionFileUserByteSetsTheProtectionBoxes) {
   for (const Case& c :
        {Case{0x00, false, true}, Case{0x01, false, false}, Case{0x02, true, true}, Case{0xFE, true, true}}) {
     config_.ApplyFileConfig(c.cfg0);
-    EXPECT_EQ(config_.FileConfigByte(), c.cfg0);
+    EXPECT_EQ(config_.ProductionFileByte(), c.cfg0);
     EXPECT_EQ(config_.control(1271).checked, c.inf) << int(c.cfg0);
     EXPECT_EQ(config_.control(1272).checked, c.main) << int(c.cfg0);
     EXPECT_EQ(config_.label(0), common::text::Format("CFG_0 = 0x%02x", c.cfg0));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/language.h"
 #include "workstation/chippages/chip_page.h"
 
 namespace orvik::chippages {
@@ -41,14 +42,13 @@ class Mcu01Page : public ChipPage {
 
 class CMCU01Confg final : public Mcu01Page {
  public:
-  enum Language { kChinese = 0, kEnglish = 1 };
 
   CMCU01Confg();
 
   // The only page that follows the program language; it also remembers the
   // Parameters.ini it came from, because every change is saved at once.
-  void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type, int language);
-  void SetLanguage(int language);
+  void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type, common::text::Language language);
+  void SetLanguage(common::text::Language language);
   [[nodiscard]] const std::string& caption(int control_id) const;
 
   // CFG0, then CFG1..CFG7 each followed by its complement.

@@ -20,6 +20,7 @@ class CZQ3101Confg final : public ChipPage {
 
   // CFG0..CFG6 in the order the chip keeps them: ADC_AL (CFG5) before ADC_AH (CFG4).
   [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const;
+  [[nodiscard]] std::uint8_t ProductionFileByte() const { return byte(0); }
 
  protected:
   void AfterLoad() override;

@@ -24,7 +24,7 @@ class CZQ3103Confg final : public ChipPage {
   void ApplyFileConfig(std::uint8_t cfg0);
 
   [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const { return {bytes().begin(), bytes().end()}; }
-  [[nodiscard]] std::uint8_t FileConfigByte() const { return byte(0); }
+  [[nodiscard]] std::uint8_t ProductionFileByte() const { return byte(0); }
 
  private:
   void LockProtection();

@@ -23,8 +23,10 @@ class CZQ3106Confg final : public ChipPage {
   // A production file's user byte: CFG0 and the protection boxes it encodes.
   void ApplyFileConfig(std::uint8_t cfg0);
 
-  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const { return {bytes().begin(), bytes().end()}; }
-  [[nodiscard]] std::uint8_t FileConfigByte() const { return byte(0); }
+  // CFG0..CFG8: the configuration-word write sends nine bytes for these
+  // chips (their ADC_B byte CFG9 is not among them).
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const { return {bytes().begin(), bytes().begin() + 9}; }
+  [[nodiscard]] std::uint8_t ProductionFileByte() const { return byte(0); }
 
  private:
   void LockProtection();

@@ -1,0 +1,211 @@
+#include "workstation/chippages/chip_pages.h"
+
+#include "workstation/chippages/families/mcu01.h"
+#include "workstation/chippages/families/mcu02.h"
+#include "workstation/chippages/families/mcu04.h"
+#include "workstation/chippages/families/zq3101.h"
+#include "workstation/chippages/families/zq3102.h"
+#include "workstation/chippages/families/zq3103.h"
+#include "workstation/chippages/families/zq3106.h"
+#include "workstation/chippages/families/zq3120.h"
+
+namespace orvik::chippages {
+namespace {
+
+// Which page pair serves an IC_type (the chip catalogue's page columns).
+enum class Family { kZq3120, kZq3101, kZq3102, kZq3103, kZq3106, kMcu01, kMcu02, kMcu04, kNone };
+
+constexpr Family kFamilyOf[] = {Family::kZq3120, Family::kZq3101, Family::kZq3102, Family::kZq3103, Family::kZq3103,
+                                Family::kZq3106, Family::kZq3103, Family::kZq3106, Family::kMcu01,  Family::kMcu01,
+                                Family::kMcu02,  Family::kMcu02,  Family::kMcu02,  Family::kMcu04};
+
+Family FamilyOf(int IC_type) {
+  return IC_type >= 0 && IC_type < static_cast<int>(std::size(kFamilyOf)) ? kFamilyOf[IC_type] : Family::kNone;
+}
+
+}  // namespace
+
+// Members in the order the programming page creates the pages: the
+// configuration pages, then the trim pages.
+struct ChipPages::Pages {
+  CZQ3120Confg zq3120;
+  CZQ3101Confg zq3101;
+  CZQ3102Confg zq3102;
+  CZQ3103Confg zq3103;
+  CZQ3106Confg zq3106;
+  CMCU01Confg mcu01;
+  CMCU02Confg mcu02;
+  CZQ3120Adt zq3120_trim;
+  CZQ3101Adt zq3101_trim;
+  CZQ3102Adt zq3102_trim;
+  CZQ3103Adt zq3103_trim;
+  CZQ3106Adt zq3106_trim;
+  MCU01Adt mcu01_trim;
+  CMCU02Adt mcu02_trim;
+  CMCU04 mcu04;
+  CMCU04_Adt mcu04_trim;
+};
+
+ChipPages::ChipPages() : pages_(std::make_unique<Pages>()) {}
+ChipPages::~ChipPages() = default;
+
+const ChipPage* ChipPages::Page(int IC_type, PageKind kind) const {
+  const bool trim = kind == PageKind::kTrim;
+  const Pages& p = *pages_;
+  switch (FamilyOf(IC_type)) {
+    case Family::kZq3120:
+      return trim ? static_cast<const ChipPage*>(&p.zq3120_trim) : &p.zq3120;
+    case Family::kZq3101:
+      return trim ? static_cast<const ChipPage*>(&p.zq3101_trim) : &p.zq3101;
+    case Family::kZq3102:
+      return trim ? static_cast<const ChipPage*>(&p.zq3102_trim) : &p.zq3102;
+    case Family::kZq3103:
+      return trim ? static_cast<const ChipPage*>(&p.zq3103_trim) : &p.zq3103;
+    case Family::kZq3106:
+      return trim ? static_cast<const ChipPage*>(&p.zq3106_trim) : &p.zq3106;
+    case Family::kMcu01:
+      return trim ? static_cast<const ChipPage*>(&p.mcu01_trim) : &p.mcu01;
+    case Family::kMcu02:
+      return trim ? static_cast<const ChipPage*>(&p.mcu02_trim) : &p.mcu02;
+    case Family::kMcu04:
+      return trim ? static_cast<const ChipPage*>(&p.mcu04_trim) : &p.mcu04;
+    case Family::kNone:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+ChipPage* ChipPages::Page(int IC_type, PageKind kind) {
+  return const_cast<ChipPage*>(static_cast<const ChipPages*>(this)->Page(IC_type, kind));
+}
+
+void ChipPages::Load(int IC_type, PageKind kind, const common::ini::PrivateProfile& parameters,
+                     common::text::Language language) {
+  const bool trim = kind == PageKind::kTrim;
+  Pages& p = *pages_;
+  switch (FamilyOf(IC_type)) {
+    case Family::kZq3120:
+      return trim ? p.zq3120_trim.LoadSettings(parameters) : p.zq3120.LoadSettings(parameters);
+    case Family::kZq3101:
+      return trim ? p.zq3101_trim.LoadSettings(parameters) : p.zq3101.LoadSettings(parameters);
+    case Family::kZq3102:
+      return trim ? p.zq3102_trim.LoadSettings(parameters) : p.zq3102.LoadSettings(parameters);
+    case Family::kZq3103:
+      return trim ? p.zq3103_trim.LoadSettings(parameters, IC_type) : p.zq3103.LoadSettings(parameters, IC_type);
+    case Family::kZq3106:
+      return trim ? p.zq3106_trim.LoadSettings(parameters, IC_type) : p.zq3106.LoadSettings(parameters, IC_type);
+    case Family::kMcu01:
+      return trim ? p.mcu01_trim.LoadSettings(parameters, IC_type)
+                  : p.mcu01.LoadSettings(parameters, IC_type, language);
+    case Family::kMcu02:
+      return trim ? p.mcu02_trim.LoadSettings(parameters, IC_type) : p.mcu02.LoadSettings(parameters, IC_type);
+    case Family::kMcu04:
+      return trim ? p.mcu04_trim.LoadSettings(parameters) : p.mcu04.LoadSettings(parameters);
+    case Family::kNone:
+      return;
+  }
+}
+
+std::vector<std::uint8_t> ChipPages::ConfigWordWrite(int IC_type) const {
+  const Pages& p = *pages_;
+  switch (FamilyOf(IC_type)) {
+    case Family::kZq3101:
+      return p.zq3101.ConfigWriteBytes();
+    case Family::kZq3102:
+      return p.zq3102.ConfigWriteBytes();
+    case Family::kZq3103:
+      return p.zq3103.ConfigWriteBytes();
+    case Family::kZq3106:
+      return p.zq3106.ConfigWriteBytes();
+    case Family::kMcu01:
+      return p.mcu01.ConfigWriteBytes();
+    case Family::kMcu02:
+      return p.mcu02.ConfigWriteBytes();
+    case Family::kMcu04:
+      return p.mcu04.ConfigWriteBytes();
+    case Family::kZq3120:  // its words go only with the one-click write
+    case Family::kNone:
+      return {};
+  }
+  return {};
+}
+
+std::vector<std::uint8_t> ChipPages::ConfigWordSecondStep(int IC_type) const {
+  switch (FamilyOf(IC_type)) {
+    case Family::kMcu02:
+      return pages_->mcu02.ConfigSecondStepBytes();
+    case Family::kMcu04:
+      return pages_->mcu04.ConfigSecondStepBytes();
+    default:
+      return {};
+  }
+}
+
+std::vector<std::uint8_t> ChipPages::ConfigStage(int IC_type, std::span<const std::uint8_t> read_back) const {
+  const Pages& p = *pages_;
+  switch (FamilyOf(IC_type)) {
+    case Family::kZq3120: {
+      auto bytes = p.zq3120.ConfigWriteBytes();
+      // The lock keeps the chip's own words 0 and 1; only CFG2 comes from the page.
+      if (p.zq3120.locked() && read_back.size() >= 2) std::copy_n(read_back.begin(), 2, bytes.begin());
+      return bytes;
+    }
+    case Family::kMcu02:
+    case Family::kMcu04:
+    case Family::kNone:
+      return {};
+    default:
+      return ProductionFileBytes(IC_type);
+  }
+}
+
+std::vector<std::uint8_t> ChipPages::TrimWordWrite(int IC_type) const {
+  const Pages& p = *pages_;
+  switch (FamilyOf(IC_type)) {
+    case Family::kZq3120:
+      return p.zq3120_trim.TrimWriteBytes();
+    case Family::kZq3101:
+      return p.zq3101_trim.TrimWriteBytes();
+    case Family::kZq3102:
+      return p.zq3102_trim.TrimWriteBytes();
+    case Family::kZq3103:
+      return p.zq3103_trim.TrimWriteBytes();
+    case Family::kZq3106:
+      return p.zq3106_trim.TrimWriteBytes();
+    case Family::kMcu01:
+      return p.mcu01_trim.TrimWriteBytes();
+    case Family::kMcu02:
+      return p.mcu02_trim.TrimWriteBytes();
+    case Family::kMcu04:
+      return p.mcu04_trim.TrimWriteBytes();
+    case Family::kNone:
+      return {};
+  }
+  return {};
+}
+
+std::vector<std::uint8_t> ChipPages::ProductionFileBytes(int IC_type) const {
+  const Pages& p = *pages_;
+  switch (FamilyOf(IC_type)) {
+    case Family::kZq3120:
+      return {p.zq3120.byte(1), p.zq3120.byte(0)};  // CFG_1, then CFG_0
+    case Family::kZq3101:
+      return {p.zq3101.ProductionFileByte()};
+    case Family::kZq3102:
+      return {p.zq3102.ProductionFileByte()};
+    case Family::kZq3103:
+      return {p.zq3103.ProductionFileByte()};
+    case Family::kZq3106:
+      return {p.zq3106.ProductionFileByte()};
+    case Family::kMcu01:
+      return {p.mcu01.ProductionFileByte()};
+    case Family::kMcu04:
+      return {p.mcu04.ProductionFileByte()};
+    case Family::kMcu02:  // their trailer holds the anti-serial-code mode
+    case Family::kNone:
+      return {};
+  }
+  return {};
+}
+
+}  // namespace orvik::chippages
