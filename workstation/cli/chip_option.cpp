@@ -7,8 +7,13 @@
 
 namespace orvik::cli {
 
-std::optional<int> ResolveChip(const std::optional<std::string>& option, std::string& error) {
-  if (!option) return ReadSavedIcType(common::ini::PrivateProfile(ParametersIniPath()));
+std::filesystem::path ParametersPath(const GlobalOptions& options) {
+  return options.settings ? *options.settings / "Parameters.ini" : ParametersIniPath();
+}
+
+std::optional<int> ResolveChip(const GlobalOptions& options, std::string& error) {
+  const auto& option = options.chip;
+  if (!option) return ReadSavedIcType(common::ini::PrivateProfile(ParametersPath(options)));
 
   int number = -1;
   const auto [end, status] = std::from_chars(option->data(), option->data() + option->size(), number);

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "workstation/cli/global_options.h"
+
 namespace orvik::cli {
+
+// Parameters.ini in the --settings folder, else in the settings directory.
+[[nodiscard]] std::filesystem::path ParametersPath(const GlobalOptions& options);
 
 // The IC_type for --chip N|LABEL; without the option, the chip the workstation
 // last closed with. nullopt (with `error` set) for a value that names no chip.
-[[nodiscard]] std::optional<int> ResolveChip(const std::optional<std::string>& option, std::string& error);
+[[nodiscard]] std::optional<int> ResolveChip(const GlobalOptions& options, std::string& error);
 
 }  // namespace orvik::cli

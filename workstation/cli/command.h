@@ -26,5 +26,6 @@ using Commands = std::vector<Command>;
 void AddChipsCommand(CLI::App& app, Commands& commands);
 void AddImageCommands(CLI::App& app, Commands& commands);
 void AddConnectCommand(CLI::App& app, Commands& commands);
+void AddPageCommands(CLI::App& app, Commands& commands);
 
 }  // namespace orvik::cli

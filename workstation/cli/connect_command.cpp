@@ -62,7 +62,7 @@ Outcome Connect(AdapterSession& session, common::text::Language language) {
 
 int RunConnect(const CommandContext& context) {
   std::string error;
-  const auto IC_type = ResolveChip(context.options.chip, error);
+  const auto IC_type = ResolveChip(context.options, error);
   const auto session = IC_type ? OpenAdapterSession(context.options, *IC_type, error) : nullptr;
   if (!session) {
     context.err << error << '\n';

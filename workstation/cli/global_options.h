@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@ struct GlobalOptions {
   std::optional<std::string> chip;  // IC_type number or chip-list label
   common::text::Language language = common::text::Language::kChinese;
   bool json = false;
+  std::optional<std::filesystem::path> settings;  // folder of Parameters.ini, else the settings directory
 };
 
 }  // namespace orvik::cli

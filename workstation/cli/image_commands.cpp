@@ -24,7 +24,7 @@ void PrintNotices(const CommandContext& context, const Notices& notices) {
 
 int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
   std::string error;
-  const auto IC_type = ResolveChip(context.options.chip, error);
+  const auto IC_type = ResolveChip(context.options, error);
   if (!IC_type) {
     context.err << error << '\n';
     return kBadInput;

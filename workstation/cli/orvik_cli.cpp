@@ -15,6 +15,7 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
       ->transform(CLI::CheckedTransformer(std::map<std::string, common::text::Language>{
           {"zh", common::text::Language::kChinese}, {"en", common::text::Language::kEnglish}}));
   app.add_flag("--json", options.json, "Print the result as JSON");
+  app.add_option("--settings", options.settings, "Folder holding Parameters.ini (default: the settings directory)");
 }
 
 }  // namespace
@@ -30,10 +31,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   AddChipsCommand(app, commands);
   AddImageCommands(app, commands);
   AddConnectCommand(app, commands);
+  AddPageCommands(app, commands);
   for (const Command& command : commands) {
     command.subcommand->footer(
         "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --chip N|LABEL, --lang zh|en, "
-        "--json (orvik-cli --help)");
+        "--json, --settings DIR (orvik-cli --help)");
   }
 
   try {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/hid/tcp_report_server.h"
+#include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/temp_dir.h"
 
@@ -155,6 +156,50 @@ TEST_F(OrvikCliTest, ConnectWithoutAnAdapterExitsWithThree) {
   EXPECT_EQ(result.code, kNoAdapter);
   EXPECT_EQ(result.err, "无USB设备!\n");
   EXPECT_EQ(Cli({"connect", "--adapter", "usb"}).code, kBadInput);
+}
+
+TEST_F(OrvikCliTest, PageShowSetAndBytesWorkOnTheSettingsFolder) {
+  const std::string settings = dir_.path().string();
+  const auto shown = Cli({"page", "show", "--chip", "ZQ3101", "--settings", settings, "--json"});
+  ASSERT_EQ(shown.code, kSuccess) << shown.err;
+  const auto page = nlohmann::json::parse(shown.out);
+  EXPECT_EQ(page["page"], "CZQ3101Confg");
+  EXPECT_EQ(page["title"], "ZQ3101配置字界面");
+  EXPECT_EQ(page["labels"][0], "CFG_0 = 0xea");
+  EXPECT_EQ(page["controls"][7]["enabled"], false);
+
+  const auto set = Cli({"--settings", settings, "--chip", "1", "page", "set", "Rb阻值=20K", "1061=18", "1064=1f"});
+  ASSERT_EQ(set.code, kSuccess) << set.err;
+  EXPECT_NE(set.out.find("CFG_0 = 0xda\n"), std::string::npos);
+  common::ini::PrivateProfile saved(dir_ / "Parameters.ini");
+  EXPECT_EQ(saved.ReadInt("ZQ3101CFGS", "m_com_ZQ3101_Rb", -1), 3);
+  EXPECT_EQ(saved.ReadInt("ZQ3101CFGS", "m_n_ZQ3101_CFG4", -1), 0x1F);
+
+  EXPECT_EQ(Cli({"page", "bytes", "--for", "config-write", "--chip", "1", "--settings", settings}).out,
+            "DA EF AD F7 00 1F 00\n");
+  EXPECT_EQ(Cli({"page", "bytes", "--for", "vx", "--chip", "0", "--settings", settings}).out, "87 0F\n");
+  EXPECT_EQ(
+      Cli({"page", "bytes", "--for", "config-stage", "--chip", "0", "--settings", settings, "--read-back", "0e,87"})
+          .out,
+      "0E 87 07\n");
+}
+
+TEST_F(OrvikCliTest, PageCommandsRefuseWhatTheyCannotDo) {
+  const std::string settings = dir_.path().string();
+  for (const auto& arguments : {
+           std::initializer_list<std::string>{"page", "set", "--chip", "1", "--settings", settings, "9999=1"},
+           std::initializer_list<std::string>{"page", "set", "--chip", "1", "--settings", settings, "1056=40K"},
+           std::initializer_list<std::string>{"page", "set", "--chip", "13", "--settings", settings, "1599=2"},
+           std::initializer_list<std::string>{"page", "set", "--chip", "1", "--settings", settings, "1056"},
+           std::initializer_list<std::string>{"page", "bytes", "--for", "config-stage", "--chip", "0", "--settings",
+                                              settings},
+           std::initializer_list<std::string>{"page", "bytes", "--for", "everything", "--chip", "0"},
+       }) {
+    const auto result = Cli(arguments);
+    EXPECT_EQ(result.code, kBadInput) << result.out;
+    EXPECT_NE(result.err, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Parameters.ini")) << "a refused change saves nothing";
 }
 
 }  // namespace
