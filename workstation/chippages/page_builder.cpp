@@ -25,6 +25,13 @@ std::vector<Writes> BitChoices(int byte, std::uint8_t bit, bool set_when_checked
           {{byte, bit, set_when_checked ? bit : std::uint8_t{0}}}};
 }
 
+std::vector<Writes> AlsoClearing(std::vector<Writes> choices, std::uint8_t bits) {
+  for (Writes& writes : choices) {
+    for (BitWrite& write : writes) write.clear |= bits;
+  }
+  return choices;
+}
+
 ControlSpec Combo(int id, std::string caption, std::vector<std::string> entries, std::vector<Writes> choices) {
   return {id, ControlKind::kCombo, std::move(caption), std::move(entries), std::move(choices), std::nullopt};
 }

@@ -18,6 +18,10 @@ namespace orvik::chippages {
 // A check box owning one bit, set when checked (or when unchecked, if `set_when_checked` is false).
 [[nodiscard]] std::vector<Writes> BitChoices(int byte, std::uint8_t bit, bool set_when_checked = true);
 
+// The same choices, each also clearing `bits` (handlers that clear the spare
+// bits of their byte).
+[[nodiscard]] std::vector<Writes> AlsoClearing(std::vector<Writes> choices, std::uint8_t bits);
+
 [[nodiscard]] ControlSpec Combo(int id, std::string caption, std::vector<std::string> entries,
                                 std::vector<Writes> choices);
 [[nodiscard]] ControlSpec CheckBox(int id, std::string caption, std::vector<Writes> choices);

@@ -196,7 +196,8 @@ void Mcu01Page::AfterChange(int control_id) {
 
 CMCU01Confg::CMCU01Confg() : Mcu01Page(ConfigSpec(), kConfigFields) {}
 
-void CMCU01Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type, common::text::Language language) {
+void CMCU01Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type,
+                               common::text::Language language) {
   parameters_ = parameters;
   SelectType(IC_type, false);
   SetLanguage(language);
@@ -204,7 +205,8 @@ void CMCU01Confg::LoadSettings(const common::ini::PrivateProfile& parameters, in
 }
 
 void CMCU01Confg::SetLanguage(common::text::Language language) {
-  if (const Titles* titles = TitlesOf(ic_type())) set_title(language == common::text::Language::kEnglish ? titles->english : titles->chinese);
+  if (const Titles* titles = TitlesOf(ic_type()))
+    set_title(language == common::text::Language::kEnglish ? titles->english : titles->chinese);
   for (const LanguageCaption& caption : kLanguageCaptions)
     captions_[caption.id] = language == common::text::Language::kEnglish ? caption.english : caption.chinese;
 }

@@ -42,7 +42,6 @@ class Mcu01Page : public ChipPage {
 
 class CMCU01Confg final : public Mcu01Page {
  public:
-
   CMCU01Confg();
 
   // The only page that follows the program language; it also remembers the

@@ -55,12 +55,6 @@ const std::vector<std::string> kTestChoices = {"测试", "不测试"};
 
 // The unused top bits of these bytes must reach the chip as zeros, so every
 // choice in the byte clears them along with its own field.
-std::vector<Writes> AlsoClearing(std::vector<Writes> choices, std::uint8_t bits) {
-  for (Writes& writes : choices) {
-    for (BitWrite& write : writes) write.clear |= bits;
-  }
-  return choices;
-}
 constexpr std::uint8_t kCfg0Spare = 0xC0;
 constexpr std::uint8_t kCfg1Spare = 0xC0;
 constexpr std::uint8_t kOscRegSpare = 0xF8;

@@ -61,11 +61,6 @@ const Variant* FindVariant(int ic_type) {
 
 // Every handler of a byte's fields also clears the byte's unowned high bits
 // (CFG0 7..2, CFG1 7..6, CFG5 7..3, OSC_REG 7..3), which the chip reserves.
-std::vector<Writes> Clearing(std::vector<Writes> choices, std::uint8_t extra_clear) {
-  for (Writes& writes : choices) writes.front().clear |= extra_clear;
-  return choices;
-}
-
 std::uint8_t ResistorCode(std::size_t entry) { return static_cast<std::uint8_t>(entry ^ 0x17); }
 std::uint8_t BandGapCode(std::size_t entry) { return static_cast<std::uint8_t>(entry ^ 0x0B); }
 std::uint8_t SameCode(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
@@ -79,7 +74,7 @@ std::vector<ControlSpec> TrimControls(std::array<int, 5> ids, int rb_byte) {
   const int khz_byte = rb_byte + 2;
   const int osc_byte = rb_byte + 3;
   return {
-      Combo(ids[0], "CSD_RB_TEST", kTestEntries, Clearing(BitChoices(rb_byte, 0x20), 0xC0)),
+      Combo(ids[0], "CSD_RB_TEST", kTestEntries, AlsoClearing(BitChoices(rb_byte, 0x20), 0xC0)),
       Combo(ids[1], "ADJ_RB", zq3103::ResistorList(), FieldChoices(rb_byte, 0xDF, 32, ResistorCode)),
       Combo(ids[2], "ADJ_BG", zq3103::BandGapList(), FieldChoices(bg_byte, 0xFF, 32, BandGapCode)),
       Combo(ids[3], "ADJ_TRIM(KHz)", zq3103::TrimList(), FieldChoices(khz_byte, 0xFF, 32, SameCode)),
@@ -97,14 +92,14 @@ PageSpec ConfigSpec() {
     spec.bytes.push_back({"CFG" + std::to_string(i), labels[i], format, format, i != kCfg0});
   }
   spec.controls = {
-      CheckBox(kInf, "inf写擦除保护", Clearing(BitChoices(kCfg0, 0x02), 0xFC)),
-      CheckBox(kMain, "main读保护", Clearing(BitChoices(kCfg0, 0x01, false), 0xFC)),
+      CheckBox(kInf, "inf写擦除保护", AlsoClearing(BitChoices(kCfg0, 0x02), 0xFC)),
+      CheckBox(kMain, "main读保护", AlsoClearing(BitChoices(kCfg0, 0x01, false), 0xFC)),
   };
   for (ControlSpec& trim : TrimControls({kRbTest, kRb, kBandGap, kTrimKhz, kOsc}, kCfg1))
     spec.controls.push_back(TrimField(std::move(trim)));
   for (ControlSpec control : {
-           CheckBox(kLowPower, "开启低功耗", Clearing(BitChoices(kCfg5, 0x04), 0xF8)),
-           CheckBox(kAdcOn, "开启AD功能", Clearing(BitChoices(kCfg5, 0x01), 0xF8)),
+           CheckBox(kLowPower, "开启低功耗", AlsoClearing(BitChoices(kCfg5, 0x04), 0xF8)),
+           CheckBox(kAdcOn, "开启AD功能", AlsoClearing(BitChoices(kCfg5, 0x01), 0xF8)),
            Combo(kFlash, "Flash容量", kFlashEntries, {}),
            HexEdit(kAdcAh, "ADC_AH   0x", {kCfg7}),
            HexEdit(kAdcAl, "ADC_AL   0x", {kCfg8}),
@@ -124,7 +119,8 @@ PageSpec TrimSpec() {
   }
   spec.bytes.push_back({"OSC_REG", 1247, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
   spec.controls = TrimControls({kTrimRbTest, kTrimRb, kTrimBandGap, kTrimTrimKhz, kTrimOsc}, kTrim1);
-  spec.controls.push_back(Combo(kTestClock, "测试时钟", {"不输出", "输出"}, Clearing(BitChoices(kOscReg, 0x04), 0xF8)));
+  spec.controls.push_back(
+      Combo(kTestClock, "测试时钟", {"不输出", "输出"}, AlsoClearing(BitChoices(kOscReg, 0x04), 0xF8)));
   spec.controls.push_back(Combo(kTestClockSource, "测试时钟选择", {"OSC_1M", "OSC_RC", "2M", "OSC_XTAL"},
                                 FieldChoices(kOscReg, 0xFB, 4, SameCode)));
   return spec;
@@ -169,47 +165,22 @@ std::vector<Binding> TrimBindings(const Variant& variant) {
   return bindings;
 }
 
+std::optional<PageVariant> ConfigVariant(int IC_type) {
+  const Variant* variant = FindVariant(IC_type);
+  if (variant == nullptr) return std::nullopt;
+  return PageVariant{variant->config_title, ConfigBindings(*variant), variant->flash_entry};
+}
+
+std::optional<PageVariant> TrimVariant(int IC_type) {
+  const Variant* variant = FindVariant(IC_type);
+  if (variant == nullptr) return std::nullopt;
+  return PageVariant{variant->trim_title, TrimBindings(*variant)};
+}
+
 }  // namespace
 
-CZQ3103Confg::CZQ3103Confg() : ChipPage(ConfigSpec()) {}
+CZQ3103Confg::CZQ3103Confg() : ProtectedVariantConfigPage(ConfigSpec(), ConfigVariant, {kInf, kMain, kFlash}) {}
 
-void CZQ3103Confg::Initialise(const common::ini::PrivateProfile& parameters, int ic_type) {
-  LoadSettings(parameters, ic_type);
-  ShowTrimFields(false);
-  LockProtection();
-}
-
-void CZQ3103Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int ic_type) {
-  const Variant* variant = FindVariant(ic_type);
-  if (variant == nullptr) return FormatAllLabels();
-  const auto bindings = ConfigBindings(*variant);
-  Rebind(bindings, bindings);
-  set_title(variant->config_title);
-  ShowSelection(kFlash, variant->flash_entry);
-  ChipPage::LoadSettings(parameters);
-}
-
-void CZQ3103Confg::ApplyFileConfig(std::uint8_t cfg0) {
-  byte_ref(kCfg0) = cfg0;
-  state(kInf).checked = (cfg0 & 0x02) != 0;
-  state(kMain).checked = (cfg0 & 0x01) == 0;
-  LockProtection();
-  FormatLabel(kCfg0, false);
-}
-
-// Protection only ever follows Parameters.ini or a production file; the
-// boxes show it and cannot change it.
-void CZQ3103Confg::LockProtection() { Enable({kInf, kMain}, false); }
-
-CZQ3103Adt::CZQ3103Adt() : ChipPage(TrimSpec()) {}
-
-void CZQ3103Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int ic_type) {
-  const Variant* variant = FindVariant(ic_type);
-  if (variant == nullptr) return FormatAllLabels();
-  const auto bindings = TrimBindings(*variant);
-  Rebind(bindings, bindings);
-  set_title(variant->trim_title);
-  ChipPage::LoadSettings(parameters);
-}
+CZQ3103Adt::CZQ3103Adt() : VariantTrimPage(TrimSpec(), TrimVariant) {}
 
 }  // namespace orvik::chippages

@@ -62,11 +62,6 @@ const Variant* FindVariant(int ic_type) {
 
 // Every handler of a byte's fields also clears the byte's unowned high bits
 // (CFG0 7..2, CFG5 7..3, OSC_REG 7..5), which the chip reserves.
-std::vector<Writes> Clearing(std::vector<Writes> choices, std::uint8_t extra_clear) {
-  for (Writes& writes : choices) writes.front().clear |= extra_clear;
-  return choices;
-}
-
 std::uint8_t SameCode(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
 
 const std::vector<std::string> kTestEntries = {"测试", "不测试"};
@@ -89,15 +84,15 @@ PageSpec ConfigSpec() {
     spec.bytes.push_back({"CFG" + std::to_string(i), 1284 + 3 * i, format, format, i != kCfg0});
   }
   spec.controls = {
-      CheckBox(kInf, "inf写擦除保护", Clearing(BitChoices(kCfg0, 0x02), 0xFC)),
-      CheckBox(kMain, "Main读保护", Clearing(BitChoices(kCfg0, 0x01, false), 0xFC)),
+      CheckBox(kInf, "inf写擦除保护", AlsoClearing(BitChoices(kCfg0, 0x02), 0xFC)),
+      CheckBox(kMain, "Main读保护", AlsoClearing(BitChoices(kCfg0, 0x01, false), 0xFC)),
   };
   for (ControlSpec& trim : TrimControls({kRb, kBandGap, kKhz32, kOsc}, kCfg1))
     spec.controls.push_back(TrimField(std::move(trim)));
   for (ControlSpec control : {
            Combo(kFlash, "Flash容量", {"16kByte", "32kByte"}, {}),
-           CheckBox(kLed, "LED_SEL", Clearing(BitChoices(kCfg5, 0x04), 0xF8)),
-           CheckBox(kEeprom, "EEPROM_SEL", Clearing(BitChoices(kCfg5, 0x02), 0xF8)),
+           CheckBox(kLed, "LED_SEL", AlsoClearing(BitChoices(kCfg5, 0x04), 0xF8)),
+           CheckBox(kEeprom, "EEPROM_SEL", AlsoClearing(BitChoices(kCfg5, 0x02), 0xF8)),
            HexEdit(kAdcAh, "ADC_AH      0x", {kCfg7}),
            HexEdit(kAdcAl, "ADC_AL      0x", {kCfg8}),
            HexEdit(kAdcB, "ADC_B       0x", {kCfg9}),
@@ -123,7 +118,7 @@ PageSpec TrimSpec() {
            Combo(kClockSource, "CLK_SEL", {"OSC_1M", "OSC_32k", "2M/12", "外部32k"},
                  FieldChoices(kOscReg, 0x03, 4, SameCode)),
        }) {
-    control.choices = Clearing(std::move(control.choices), 0xE0);
+    control.choices = AlsoClearing(std::move(control.choices), 0xE0);
     spec.controls.push_back(std::move(control));
   }
   return spec;
@@ -168,47 +163,22 @@ std::vector<Binding> TrimBindings(const Variant& variant) {
   return bindings;
 }
 
+std::optional<PageVariant> ConfigVariant(int IC_type) {
+  const Variant* variant = FindVariant(IC_type);
+  if (variant == nullptr) return std::nullopt;
+  return PageVariant{variant->config_title, ConfigBindings(*variant), variant->flash_entry};
+}
+
+std::optional<PageVariant> TrimVariant(int IC_type) {
+  const Variant* variant = FindVariant(IC_type);
+  if (variant == nullptr) return std::nullopt;
+  return PageVariant{variant->trim_title, TrimBindings(*variant)};
+}
+
 }  // namespace
 
-CZQ3106Confg::CZQ3106Confg() : ChipPage(ConfigSpec()) {}
+CZQ3106Confg::CZQ3106Confg() : ProtectedVariantConfigPage(ConfigSpec(), ConfigVariant, {kInf, kMain, kFlash}) {}
 
-void CZQ3106Confg::Initialise(const common::ini::PrivateProfile& parameters, int ic_type) {
-  LoadSettings(parameters, ic_type);
-  ShowTrimFields(false);
-  LockProtection();
-}
-
-void CZQ3106Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int ic_type) {
-  const Variant* variant = FindVariant(ic_type);
-  if (variant == nullptr) return FormatAllLabels();
-  const auto bindings = ConfigBindings(*variant);
-  Rebind(bindings, bindings);
-  set_title(variant->config_title);
-  ShowSelection(kFlash, variant->flash_entry);
-  ChipPage::LoadSettings(parameters);
-}
-
-void CZQ3106Confg::ApplyFileConfig(std::uint8_t cfg0) {
-  byte_ref(kCfg0) = cfg0;
-  state(kInf).checked = (cfg0 & 0x02) != 0;
-  state(kMain).checked = (cfg0 & 0x01) == 0;
-  LockProtection();
-  FormatLabel(kCfg0, false);
-}
-
-// Protection only ever follows Parameters.ini or a production file; the
-// boxes show it and cannot change it.
-void CZQ3106Confg::LockProtection() { Enable({kInf, kMain}, false); }
-
-CZQ3106Adt::CZQ3106Adt() : ChipPage(TrimSpec()) {}
-
-void CZQ3106Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int ic_type) {
-  const Variant* variant = FindVariant(ic_type);
-  if (variant == nullptr) return FormatAllLabels();
-  const auto bindings = TrimBindings(*variant);
-  Rebind(bindings, bindings);
-  set_title(variant->trim_title);
-  ChipPage::LoadSettings(parameters);
-}
+CZQ3106Adt::CZQ3106Adt() : VariantTrimPage(TrimSpec(), TrimVariant) {}
 
 }  // namespace orvik::chippages

@@ -1,0 +1,46 @@
+#include "workstation/chippages/families/variant_pages.h"
+
+namespace orvik::chippages {
+
+ProtectedVariantConfigPage::ProtectedVariantConfigPage(PageSpec spec, VariantOf variant_of, Ids ids)
+    : ChipPage(std::move(spec)), variant_of_(std::move(variant_of)), ids_(ids) {}
+
+void ProtectedVariantConfigPage::Initialise(const common::ini::PrivateProfile& parameters, int IC_type) {
+  LoadSettings(parameters, IC_type);
+  ShowTrimFields(false);
+  LockProtection();
+}
+
+void ProtectedVariantConfigPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
+  const auto variant = variant_of_(IC_type);
+  if (!variant) return FormatAllLabels();
+  Rebind(variant->bindings, variant->bindings);
+  set_title(variant->title);
+  ShowSelection(ids_.flash, variant->flash_entry);
+  ChipPage::LoadSettings(parameters);
+}
+
+void ProtectedVariantConfigPage::ApplyFileConfig(std::uint8_t cfg0) {
+  byte_ref(0) = cfg0;
+  state(ids_.inf).checked = (cfg0 & 0x02) != 0;
+  state(ids_.main).checked = (cfg0 & 0x01) == 0;
+  LockProtection();
+  FormatLabel(0, false);
+}
+
+// Protection only ever follows Parameters.ini or a production file; the
+// boxes show it and cannot change it.
+void ProtectedVariantConfigPage::LockProtection() { Enable({ids_.inf, ids_.main}, false); }
+
+VariantTrimPage::VariantTrimPage(PageSpec spec, VariantOf variant_of)
+    : ChipPage(std::move(spec)), variant_of_(std::move(variant_of)) {}
+
+void VariantTrimPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
+  const auto variant = variant_of_(IC_type);
+  if (!variant) return FormatAllLabels();
+  Rebind(variant->bindings, variant->bindings);
+  set_title(variant->title);
+  ChipPage::LoadSettings(parameters);
+}
+
+}  // namespace orvik::chippages

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workstation/chippages/chip_page.h"
+
+namespace orvik::chippages {
+
+// What one chip type makes of a page that serves several: its title, its
+// INI sections and defaults (as bindings), and the Flash容量 entry it shows.
+struct PageVariant {
+  std::string title;
+  std::vector<Binding> bindings;  // loaded and saved in this order
+  int flash_entry = -1;
+};
+using VariantOf = std::function<std::optional<PageVariant>(int IC_type)>;
+
+// The configuration pages of the ZQ3103 and ZQ3106 kind: one page for
+// several chip types, and two protection boxes that only Parameters.ini or a
+// production file set.
+class ProtectedVariantConfigPage : public ChipPage {
+ public:
+  struct Ids {
+    int inf;
+    int main;
+    int flash;
+  };
+
+  // What the dialog's creation runs: the user sees only the locked
+  // protection boxes and CFG0 until trim mode was left once.
+  void Initialise(const common::ini::PrivateProfile& parameters, int IC_type);
+  // An unknown type only formats the labels again.
+  void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
+  // A production file's user byte: CFG0 and the protection boxes it encodes.
+  void ApplyFileConfig(std::uint8_t cfg0);
+  [[nodiscard]] std::uint8_t ProductionFileByte() const { return byte(0); }
+
+ protected:
+  ProtectedVariantConfigPage(PageSpec spec, VariantOf variant_of, Ids ids);
+
+ private:
+  void LockProtection();
+
+  VariantOf variant_of_;
+  Ids ids_;
+};
+
+// Their trim pages: the type picks the title and the sections.
+class VariantTrimPage : public ChipPage {
+ public:
+  void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
+  [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
+
+ protected:
+  VariantTrimPage(PageSpec spec, VariantOf variant_of);
+
+ private:
+  VariantOf variant_of_;
+};
+
+}  // namespace orvik::chippages
