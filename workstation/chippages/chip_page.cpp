@@ -7,9 +7,9 @@
 
 namespace orvik::chippages {
 
-ChipPage::ChipPage(PageSpec spec)
-    : spec_(std::move(spec)), bytes_(spec_.bytes.size(), 0), labels_(spec_.bytes.size()), title_(spec_.title) {
-  for (const ControlSpec& control : spec_.controls) {
+ChipPage::ChipPage(PageModel model)
+    : model_(std::move(model)), bytes_(model_.bytes.size(), 0), labels_(model_.bytes.size()), title_(model_.title) {
+  for (const ControlModel& control : model_.controls) {
     ControlState& state = controls_[control.id];
     state.entries = control.entries;
     state.enabled = control.enabled;
@@ -17,16 +17,17 @@ ChipPage::ChipPage(PageSpec spec)
   FormatAllLabels();
 }
 
-const ControlSpec& ChipPage::control_spec(int id) const {
-  for (const ControlSpec& control : spec_.controls) {
+const ControlModel& ChipPage::control_model(int id) const {
+  for (const ControlModel& control : model_.controls) {
     if (control.id == id) return control;
   }
-  throw std::out_of_range("no control " + std::to_string(id) + " on " + spec_.class_name);
+  throw std::out_of_range("no control " + std::to_string(id) + " on " + model_.class_name);
 }
 
 const ControlState& ChipPage::control(int id) const {
   const auto found = controls_.find(id);
-  if (found == controls_.end()) throw std::out_of_range("no control " + std::to_string(id) + " on " + spec_.class_name);
+  if (found == controls_.end())
+    throw std::out_of_range("no control " + std::to_string(id) + " on " + model_.class_name);
   return found->second;
 }
 
@@ -39,7 +40,7 @@ void ChipPage::LoadSettings(const common::ini::PrivateProfile& parameters) {
   const auto read = [&](const IniKey& key) {
     return document ? document->ReadInt(key.section, key.key, key.default_value) : key.default_value;
   };
-  for (const Binding& binding : spec_.load) {
+  for (const Binding& binding : model_.load) {
     const std::int32_t value = read(binding.key);
     switch (binding.source) {
       case Binding::Source::kSelection:
@@ -58,7 +59,7 @@ void ChipPage::LoadSettings(const common::ini::PrivateProfile& parameters) {
     }
   }
   // Edit fields that stand for a whole byte show the byte as loaded.
-  for (const ControlSpec& control : spec_.controls) {
+  for (const ControlModel& control : model_.controls) {
     if (control.edit && control.edit->mask == 0xFF && control.edit->shift == 0) {
       state(control.id).text = common::text::Format("%02x", byte(control.edit->byte));
     }
@@ -74,7 +75,7 @@ std::int32_t ChipPage::BindingValue(const Binding& binding) const {
     case Binding::Source::kCheck:
       return control(binding.target).checked ? 1 : 0;
     case Binding::Source::kEditValue: {
-      const EditRule& rule = *control_spec(binding.target).edit;
+      const EditRule& rule = *control_model(binding.target).edit;
       return ParseHexEdit(control(binding.target).text) & rule.mask;
     }
     case Binding::Source::kByte:
@@ -85,32 +86,32 @@ std::int32_t ChipPage::BindingValue(const Binding& binding) const {
 
 std::string ChipPage::Save(common::ini::PrivateProfile& parameters) const {
   return parameters.Update([&](common::ini::ProfileDocument& document) {
-    for (const Binding& binding : spec_.save)
+    for (const Binding& binding : model_.save)
       document.SetInt(binding.key.section, binding.key.key, BindingValue(binding));
   });
 }
 
 void ChipPage::Select(int control_id, int entry) {
-  const ControlSpec& spec = control_spec(control_id);
+  const ControlModel& model = control_model(control_id);
   ControlState& shown = state(control_id);
   if (entry < 0 || entry >= static_cast<int>(shown.entries.size())) return;  // a list only offers its entries
   shown.selection = entry;
-  if (entry < static_cast<int>(spec.choices.size())) ApplyWrites(spec.choices[static_cast<std::size_t>(entry)], true);
+  if (entry < static_cast<int>(model.choices.size())) ApplyWrites(model.choices[static_cast<std::size_t>(entry)], true);
   AfterChange(control_id);
 }
 
 void ChipPage::Check(int control_id, bool checked) {
-  const ControlSpec& spec = control_spec(control_id);
+  const ControlModel& model = control_model(control_id);
   state(control_id).checked = checked;
-  if (spec.choices.size() == 2) ApplyWrites(spec.choices[checked ? 1 : 0], true);
+  if (model.choices.size() == 2) ApplyWrites(model.choices[checked ? 1 : 0], true);
   AfterChange(control_id);
 }
 
 void ChipPage::SetText(int control_id, const std::string& text) {
-  const ControlSpec& spec = control_spec(control_id);
+  const ControlModel& model = control_model(control_id);
   state(control_id).text = text;
-  if (spec.edit) {
-    const EditRule& rule = *spec.edit;
+  if (model.edit) {
+    const EditRule& rule = *model.edit;
     const auto field = static_cast<std::uint8_t>(rule.mask << rule.shift);
     const auto value = static_cast<std::uint8_t>((ParseHexEdit(text) & rule.mask) << rule.shift);
     ApplyWrites({{rule.byte, field, value}}, true);
@@ -127,7 +128,7 @@ void ChipPage::ApplyWrites(const Writes& writes, bool after_change) {
 }
 
 void ChipPage::ShowTrimFields(bool show) {
-  for (const ControlSpec& control : spec_.controls) {
+  for (const ControlModel& control : model_.controls) {
     if (control.trim_field) state(control.id).visible = show;
   }
   save_button_visible_ = show;
@@ -154,18 +155,18 @@ void ChipPage::ShowSelection(int control_id, int entry) {
 }
 
 void ChipPage::FormatLabel(int byte_index, bool after_change) {
-  const ByteSpec& spec = spec_.bytes.at(static_cast<std::size_t>(byte_index));
+  const ByteModel& model = model_.bytes.at(static_cast<std::size_t>(byte_index));
   labels_.at(static_cast<std::size_t>(byte_index)) =
-      common::text::Format(after_change ? spec.changed_format : spec.loaded_format, byte(byte_index));
+      common::text::Format(after_change ? model.changed_format : model.loaded_format, byte(byte_index));
 }
 
 void ChipPage::FormatAllLabels() {
-  for (std::size_t i = 0; i < spec_.bytes.size(); ++i) FormatLabel(static_cast<int>(i), false);
+  for (std::size_t i = 0; i < model_.bytes.size(); ++i) FormatLabel(static_cast<int>(i), false);
 }
 
 void ChipPage::Rebind(std::vector<Binding> load, std::vector<Binding> save) {
-  spec_.load = std::move(load);
-  spec_.save = std::move(save);
+  model_.load = std::move(load);
+  model_.save = std::move(save);
 }
 
 }  // namespace orvik::chippages

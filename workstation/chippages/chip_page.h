@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/ini/private_profile.h"
-#include "workstation/chippages/page_spec.h"
+#include "workstation/chippages/page_model.h"
 
 namespace orvik::chippages {
 
@@ -23,15 +23,15 @@ struct ControlState {
 
 // One chip page at run time: its bytes (m_cfg or m_adt), its controls and
 // labels, LoadSettings, the handlers and the save button. Families derive
-// from it to add their quirks; everything else is the spec's data.
+// from it to add their quirks; everything else is the model's data.
 class ChipPage {
  public:
-  explicit ChipPage(PageSpec spec);
+  explicit ChipPage(PageModel model);
   virtual ~ChipPage() = default;
   ChipPage(const ChipPage&) = delete;
   ChipPage& operator=(const ChipPage&) = delete;
 
-  [[nodiscard]] const PageSpec& spec() const { return spec_; }
+  [[nodiscard]] const PageModel& model() const { return model_; }
   [[nodiscard]] std::span<const std::uint8_t> bytes() const { return bytes_; }
   [[nodiscard]] std::uint8_t byte(int index) const { return bytes_.at(static_cast<std::size_t>(index)); }
   [[nodiscard]] const ControlState& control(int id) const;
@@ -76,10 +76,10 @@ class ChipPage {
   void Rebind(std::vector<Binding> load, std::vector<Binding> save);
 
  private:
-  const ControlSpec& control_spec(int id) const;
+  const ControlModel& control_model(int id) const;
   std::int32_t BindingValue(const Binding& binding) const;
 
-  PageSpec spec_;
+  PageModel model_;
   std::vector<std::uint8_t> bytes_;
   std::vector<std::string> labels_;
   std::map<int, ControlState> controls_;

@@ -32,24 +32,24 @@ std::vector<Writes> AlsoClearing(std::vector<Writes> choices, std::uint8_t bits)
   return choices;
 }
 
-ControlSpec Combo(int id, std::string caption, std::vector<std::string> entries, std::vector<Writes> choices) {
+ControlModel Combo(int id, std::string caption, std::vector<std::string> entries, std::vector<Writes> choices) {
   return {id, ControlKind::kCombo, std::move(caption), std::move(entries), std::move(choices), std::nullopt};
 }
 
-ControlSpec CheckBox(int id, std::string caption, std::vector<Writes> choices) {
+ControlModel CheckBox(int id, std::string caption, std::vector<Writes> choices) {
   return {id, ControlKind::kCheck, std::move(caption), {}, std::move(choices), std::nullopt};
 }
 
-ControlSpec HexEdit(int id, std::string caption, EditRule rule) {
+ControlModel HexEdit(int id, std::string caption, EditRule rule) {
   return {id, ControlKind::kEdit, std::move(caption), {}, {}, rule};
 }
 
-ControlSpec TrimField(ControlSpec control) {
+ControlModel TrimField(ControlModel control) {
   control.trim_field = true;
   return control;
 }
 
-ControlSpec Disabled(ControlSpec control) {
+ControlModel Disabled(ControlModel control) {
   control.enabled = false;
   return control;
 }

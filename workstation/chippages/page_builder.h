@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workstation/chippages/page_spec.h"
+#include "workstation/chippages/page_model.h"
 
 // Small builders the family files describe their pages with.
 namespace orvik::chippages {
@@ -22,14 +22,14 @@ namespace orvik::chippages {
 // bits of their byte).
 [[nodiscard]] std::vector<Writes> AlsoClearing(std::vector<Writes> choices, std::uint8_t bits);
 
-[[nodiscard]] ControlSpec Combo(int id, std::string caption, std::vector<std::string> entries,
-                                std::vector<Writes> choices);
-[[nodiscard]] ControlSpec CheckBox(int id, std::string caption, std::vector<Writes> choices);
-[[nodiscard]] ControlSpec HexEdit(int id, std::string caption, EditRule rule);
+[[nodiscard]] ControlModel Combo(int id, std::string caption, std::vector<std::string> entries,
+                                 std::vector<Writes> choices);
+[[nodiscard]] ControlModel CheckBox(int id, std::string caption, std::vector<Writes> choices);
+[[nodiscard]] ControlModel HexEdit(int id, std::string caption, EditRule rule);
 
 // The same control, hidden until trim mode was left / disabled in the dialog resource.
-[[nodiscard]] ControlSpec TrimField(ControlSpec control);
-[[nodiscard]] ControlSpec Disabled(ControlSpec control);
+[[nodiscard]] ControlModel TrimField(ControlModel control);
+[[nodiscard]] ControlModel Disabled(ControlModel control);
 
 // "1", "2", … as list texts.
 [[nodiscard]] std::vector<std::string> Numbers(int first, int last);

@@ -18,7 +18,7 @@ namespace {
 using chippages::ChipPage;
 using chippages::ChipPages;
 using chippages::ControlKind;
-using chippages::ControlSpec;
+using chippages::ControlModel;
 using chippages::PageKind;
 
 struct PageArguments {
@@ -60,13 +60,13 @@ const char* KindName(ControlKind kind) {
   return kNames[static_cast<int>(kind)];
 }
 
-nlohmann::json ControlJson(const ControlSpec& spec, const chippages::ControlState& state) {
-  nlohmann::json control{{"id", spec.id},
-                         {"kind", KindName(spec.kind)},
-                         {"caption", spec.caption},
+nlohmann::json ControlJson(const ControlModel& model, const chippages::ControlState& state) {
+  nlohmann::json control{{"id", model.id},
+                         {"kind", KindName(model.kind)},
+                         {"caption", model.caption},
                          {"enabled", state.enabled},
                          {"visible", state.visible}};
-  switch (spec.kind) {
+  switch (model.kind) {
     case ControlKind::kCombo:
       control["entries"] = state.entries;
       control["selection"] = state.selection;
@@ -81,9 +81,9 @@ nlohmann::json ControlJson(const ControlSpec& spec, const chippages::ControlStat
   return control;
 }
 
-std::string ControlLine(const ControlSpec& spec, const chippages::ControlState& state) {
+std::string ControlLine(const ControlModel& model, const chippages::ControlState& state) {
   std::string value;
-  switch (spec.kind) {
+  switch (model.kind) {
     case ControlKind::kCombo:
       value = state.selection < 0
                   ? "(no entry)"
@@ -100,7 +100,7 @@ std::string ControlLine(const ControlSpec& spec, const chippages::ControlState& 
   std::string notes;
   if (!state.enabled) notes += " (disabled)";
   if (!state.visible) notes += " (hidden)";
-  return fmt::format("  {} {}: {}{}", spec.id, spec.caption, value, notes);
+  return fmt::format("  {} {}: {}{}", model.id, model.caption, value, notes);
 }
 
 int ShowPage(const PageArguments& arguments, const CommandContext& context) {
@@ -113,11 +113,12 @@ int ShowPage(const PageArguments& arguments, const CommandContext& context) {
   const ChipPage& page = *loaded->page;
   if (context.options.json) {
     nlohmann::json controls = nlohmann::json::array();
-    for (const ControlSpec& spec : page.spec().controls) controls.push_back(ControlJson(spec, page.control(spec.id)));
+    for (const ControlModel& model : page.model().controls)
+      controls.push_back(ControlJson(model, page.control(model.id)));
     nlohmann::json labels = nlohmann::json::array();
     for (std::size_t i = 0; i < page.bytes().size(); ++i) labels.push_back(page.label(static_cast<int>(i)));
-    context.out << nlohmann::json{{"page", page.spec().class_name},
-                                  {"dialog", page.spec().dialog_id},
+    context.out << nlohmann::json{{"page", page.model().class_name},
+                                  {"dialog", page.model().dialog_id},
                                   {"ic_type", loaded->IC_type},
                                   {"title", page.title()},
                                   {"controls", controls},
@@ -127,17 +128,18 @@ int ShowPage(const PageArguments& arguments, const CommandContext& context) {
                 << '\n';
     return kSuccess;
   }
-  fmt::print(context.out, "{} ({}, dialog {})\n", page.title(), page.spec().class_name, page.spec().dialog_id);
-  for (const ControlSpec& spec : page.spec().controls) context.out << ControlLine(spec, page.control(spec.id)) << '\n';
+  fmt::print(context.out, "{} ({}, dialog {})\n", page.title(), page.model().class_name, page.model().dialog_id);
+  for (const ControlModel& model : page.model().controls)
+    context.out << ControlLine(model, page.control(model.id)) << '\n';
   for (std::size_t i = 0; i < page.bytes().size(); ++i) {
     if (!page.label(static_cast<int>(i)).empty()) context.out << "  " << page.label(static_cast<int>(i)) << '\n';
   }
   return kSuccess;
 }
 
-const ControlSpec* FindControl(const ChipPage& page, const std::string& name) {
-  for (const ControlSpec& spec : page.spec().controls) {
-    if (std::to_string(spec.id) == name || spec.caption == name) return &spec;
+const ControlModel* FindControl(const ChipPage& page, const std::string& name) {
+  for (const ControlModel& model : page.model().controls) {
+    if (std::to_string(model.id) == name || model.caption == name) return &model;
   }
   return nullptr;
 }
@@ -158,14 +160,14 @@ bool Assign(ChipPage& page, const std::string& assignment, std::string& error) {
   }
   const std::string name = assignment.substr(0, equals);
   const std::string value = assignment.substr(equals + 1);
-  const ControlSpec* spec = FindControl(page, name);
-  if (spec == nullptr) {
-    error = "no control '" + name + "' on " + page.spec().class_name + " (see orvik-cli page show)";
+  const ControlModel* model = FindControl(page, name);
+  if (model == nullptr) {
+    error = "no control '" + name + "' on " + page.model().class_name + " (see orvik-cli page show)";
     return false;
   }
-  switch (spec->kind) {
+  switch (model->kind) {
     case ControlKind::kCombo: {
-      const auto& entries = page.control(spec->id).entries;
+      const auto& entries = page.control(model->id).entries;
       const auto text = std::find(entries.begin(), entries.end(), value);
       const auto index =
           text != entries.end() ? std::optional<int>(static_cast<int>(text - entries.begin())) : Number(value);
@@ -173,7 +175,7 @@ bool Assign(ChipPage& page, const std::string& assignment, std::string& error) {
         error = fmt::format("{}: '{}' is neither an entry nor an index below {}", name, value, entries.size());
         return false;
       }
-      page.Select(spec->id, *index);
+      page.Select(model->id, *index);
       return true;
     }
     case ControlKind::kCheck:
@@ -181,10 +183,10 @@ bool Assign(ChipPage& page, const std::string& assignment, std::string& error) {
         error = name + ": a check box takes 0 or 1";
         return false;
       }
-      page.Check(spec->id, value == "1");
+      page.Check(model->id, value == "1");
       return true;
     case ControlKind::kEdit:
-      page.SetText(spec->id, value);
+      page.SetText(model->id, value);
       return true;
   }
   return false;

@@ -158,7 +158,7 @@ TEST_F(Mcu04Test, FieldCodesOfTheControls) {
     ChipPage& page = c.trim ? static_cast<ChipPage&>(trim) : config;
     page.LoadSettings(parameters_);
     Choose(page, c.control, c.choice);
-    EXPECT_EQ(page.byte(c.byte), c.value) << page.spec().class_name << " " << c.control << " choice " << c.choice;
+    EXPECT_EQ(page.byte(c.byte), c.value) << page.model().class_name << " " << c.control << " choice " << c.choice;
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(Mcu04Test, HexEditsStoreTheirPartOfTheByte) {
     ChipPage& page = c.trim ? static_cast<ChipPage&>(trim) : config;
     page.LoadSettings(parameters_);
     page.SetText(c.edit, c.text);
-    EXPECT_EQ(page.byte(c.byte), c.value) << page.spec().class_name << " " << c.edit << " " << c.text;
+    EXPECT_EQ(page.byte(c.byte), c.value) << page.model().class_name << " " << c.edit << " " << c.text;
   }
 }
 

@@ -21,7 +21,7 @@ class Zq3102Test : public ::testing::Test {
   }
   // Picks an entry, ticks a box (entry 1 = checked) or types a text, as the user would.
   static void Choose(ChipPage& page, int id, int entry, const char* text = "") {
-    for (const ControlSpec& control : page.spec().controls) {
+    for (const ControlModel& control : page.model().controls) {
       if (control.id != id) continue;
       switch (control.kind) {
         case ControlKind::kCombo:

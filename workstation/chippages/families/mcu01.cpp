@@ -83,7 +83,7 @@ std::vector<Binding> Bindings(int IC_type, bool trim_page) {
 std::uint8_t Entry(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
 
 // CFG4..CFG7 are edited by control as "CFG_4= 0x.." but loaded as "CFG_4 = 0x..".
-ByteSpec ChipByte(int n, bool trim_field) {
+ByteModel ChipByte(int n, bool trim_field) {
   const std::string loaded = common::text::Format("CFG_%d = 0x%%02x", n);
   return {"CFG" + std::to_string(n), kNoLabelId, loaded, n >= 4 ? common::text::Format("CFG_%d= 0x%%02x", n) : loaded,
           trim_field};
@@ -95,7 +95,7 @@ struct FieldCaptions {
   const char* osc1m;
 };
 
-std::vector<ControlSpec> TrimDerivedControls(const Mcu01Page::Fields& f, const FieldCaptions& captions) {
+std::vector<ControlModel> TrimDerivedControls(const Mcu01Page::Fields& f, const FieldCaptions& captions) {
   const auto cfg = [&](int n) { return f.cfg1 + n - 1; };
   using namespace mcu01;
   return {
@@ -112,31 +112,31 @@ std::vector<ControlSpec> TrimDerivedControls(const Mcu01Page::Fields& f, const F
   };
 }
 
-PageSpec ConfigSpec() {
-  PageSpec spec{.class_name = "CMCU01Confg", .dialog_id = 175, .title = "ZQ4802AX配置字界面", .title_id = 1366};
-  spec.save_button_id = 1393;
-  for (int n = 0; n < 8; ++n) spec.bytes.push_back(ChipByte(n, n != 0));
+PageModel ConfigModel() {
+  PageModel model{.class_name = "CMCU01Confg", .dialog_id = 175, .title = "ZQ4802AX配置字界面", .title_id = 1366};
+  model.save_button_id = 1393;
+  for (int n = 0; n < 8; ++n) model.bytes.push_back(ChipByte(n, n != 0));
   // Every CFG0 handler also sets bit 2; PD_VTH_EN keeps only bits 1..0 besides.
-  spec.controls = {
+  model.controls = {
       Disabled(CheckBox(kInf, "inf写擦除保护", {{{kCfg0, 0x06, 0x04}}, {{kCfg0, 0x06, 0x06}}})),
       Disabled(CheckBox(kMain, "Main读保护", {{{kCfg0, 0x05, 0x05}}, {{kCfg0, 0x05, 0x04}}})),
       TrimField(CheckBox(kVthEn, "PD_VTH_EN", {{{kCfg0, 0xFC, 0x0C}}, {{kCfg0, 0xFC, 0x04}}})),
   };
-  for (ControlSpec& control : TrimDerivedControls(kConfigFields, {"ADJ_LDO_DRI", "ADJ_OSC32K", "ADJ_OSC_1M"}))
-    spec.controls.push_back(TrimField(std::move(control)));
-  return spec;
+  for (ControlModel& control : TrimDerivedControls(kConfigFields, {"ADJ_LDO_DRI", "ADJ_OSC32K", "ADJ_OSC_1M"}))
+    model.controls.push_back(TrimField(std::move(control)));
+  return model;
 }
 
-PageSpec TrimSpec() {
-  PageSpec spec{.class_name = "MCU01Adt", .dialog_id = 176, .title = "ZQ4802AX修调界面", .title_id = 1394};
-  spec.save_button_id = 1411;
-  for (int n = 1; n < 8; ++n) spec.bytes.push_back(ChipByte(n, false));
-  spec.bytes.push_back({"OSC_REG", kNoLabelId, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
-  spec.controls = TrimDerivedControls(kTrimFields, {"ADJ_LDO_DRIVE", "ADJ_32K(KHz)", "ADJ_OSC(MHz)"});
+PageModel TrimModel() {
+  PageModel model{.class_name = "MCU01Adt", .dialog_id = 176, .title = "ZQ4802AX修调界面", .title_id = 1394};
+  model.save_button_id = 1411;
+  for (int n = 1; n < 8; ++n) model.bytes.push_back(ChipByte(n, false));
+  model.bytes.push_back({"OSC_REG", kNoLabelId, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
+  model.controls = TrimDerivedControls(kTrimFields, {"ADJ_LDO_DRIVE", "ADJ_32K(KHz)", "ADJ_OSC(MHz)"});
   for (const OscRegBox& box : kOscRegBoxes)
-    spec.controls.push_back(
+    model.controls.push_back(
         Combo(box.id, box.caption, box.entries, FieldChoices(kOscReg, box.mask, box.entries.size(), Entry)));
-  return spec;
+  return model;
 }
 
 struct Titles {
@@ -167,7 +167,7 @@ constexpr LanguageCaption kLanguageCaptions[] = {
 
 }  // namespace
 
-Mcu01Page::Mcu01Page(PageSpec spec, Fields fields) : ChipPage(std::move(spec)), fields_(fields) {}
+Mcu01Page::Mcu01Page(PageModel model, Fields fields) : ChipPage(std::move(model)), fields_(fields) {}
 
 void Mcu01Page::SelectType(int IC_type, bool trim_page) {
   ic_type_ = IC_type;
@@ -194,7 +194,7 @@ void Mcu01Page::AfterChange(int control_id) {
   }
 }
 
-CMCU01Confg::CMCU01Confg() : Mcu01Page(ConfigSpec(), kConfigFields) {}
+CMCU01Confg::CMCU01Confg() : Mcu01Page(ConfigModel(), kConfigFields) {}
 
 void CMCU01Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type,
                                common::text::Language language) {
@@ -214,7 +214,7 @@ void CMCU01Confg::SetLanguage(common::text::Language language) {
 const std::string& CMCU01Confg::caption(int control_id) const {
   const auto found = captions_.find(control_id);
   if (found != captions_.end()) return found->second;
-  for (const ControlSpec& described : spec().controls)
+  for (const ControlModel& described : model().controls)
     if (described.id == control_id) return described.caption;
   throw std::out_of_range("no control " + std::to_string(control_id) + " on CMCU01Confg");
 }
@@ -233,7 +233,7 @@ std::vector<std::uint8_t> CMCU01Confg::ConfigWriteBytes() const {
   return sent;
 }
 
-MCU01Adt::MCU01Adt() : Mcu01Page(TrimSpec(), kTrimFields) {}
+MCU01Adt::MCU01Adt() : Mcu01Page(TrimModel(), kTrimFields) {}
 
 void MCU01Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   SelectType(IC_type, true);

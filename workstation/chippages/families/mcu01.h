@@ -25,7 +25,7 @@ class Mcu01Page : public ChipPage {
   };
 
  protected:
-  Mcu01Page(PageSpec spec, Fields fields);
+  Mcu01Page(PageModel model, Fields fields);
 
   // The type's key set; the caller sets the title and reloads.
   void SelectType(int IC_type, bool trim_page);

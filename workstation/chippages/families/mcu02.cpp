@@ -116,12 +116,12 @@ std::vector<Writes> Choices(const Field& field, int byte, std::size_t entries) {
   return {};
 }
 
-ControlSpec ConfigControl(const Field& field) {
+ControlModel ConfigControl(const Field& field) {
   if (field.entries.empty()) return CheckBox(field.config_id, field.caption, BitChoices(field.cfg, field.mask));
   return Combo(field.config_id, field.caption, field.entries, Choices(field, field.cfg, field.entries.size()));
 }
 
-ControlSpec TrimControl(const Field& field) {
+ControlModel TrimControl(const Field& field) {
   const std::vector<std::string>& entries = field.trim_entries.empty() ? field.entries : field.trim_entries;
   return Combo(field.trim_id, field.trim_caption ? field.trim_caption : field.caption, entries,
                Choices(field, TrimIndex(field.cfg), entries.size()));
@@ -287,44 +287,44 @@ std::vector<Binding> Without(std::vector<Binding> bindings, S source, int target
   return bindings;
 }
 
-ByteSpec ChipByte(int cfg, bool trim_field) {
+ByteModel ChipByte(int cfg, bool trim_field) {
   const std::string format = common::text::Format("CFG_%d = 0x%%02x", cfg);
   return {"CFG" + std::to_string(cfg), kNoLabelId, cfg == kCfg11 ? "CFG_11 =  0x%02x" : format, format, trim_field};
 }
 
-PageSpec ConfigSpec() {
-  PageSpec spec{.class_name = "CMCU02Confg", .dialog_id = 185, .title = "MCU02配置字界面", .title_id = 1422};
-  spec.save_button_id = 1455;
+PageModel ConfigModel() {
+  PageModel model{.class_name = "CMCU02Confg", .dialog_id = 185, .title = "MCU02配置字界面", .title_id = 1422};
+  model.save_button_id = 1455;
   // Only CFG0 and the password stay in view until trim mode was left.
-  for (int cfg = 0; cfg < 14; ++cfg) spec.bytes.push_back(ChipByte(cfg, cfg != kCfg0 && cfg != kCfg10));
+  for (int cfg = 0; cfg < 14; ++cfg) model.bytes.push_back(ChipByte(cfg, cfg != kCfg0 && cfg != kCfg10));
   for (const Field& field : Fields()) {
-    ControlSpec control = ConfigControl(field);
-    spec.controls.push_back(field.cfg == kCfg0 ? control : TrimField(control));
+    ControlModel control = ConfigControl(field);
+    model.controls.push_back(field.cfg == kCfg0 ? control : TrimField(control));
   }
-  spec.controls.push_back(HexEdit(kPassword, "main_pw   0x", {kCfg10}));
+  model.controls.push_back(HexEdit(kPassword, "main_pw   0x", {kCfg10}));
   // The whole byte is replaced by the masked value (see AfterChange).
-  spec.controls.push_back(TrimField(HexEdit(kEepromSelect, "EEP_SEL  0x", {kCfg11})));
-  spec.save = ConfigSaveOrder();
-  spec.load = Without(Without(spec.save, S::kSelection, kIref), S::kSelection, kVref);
-  return spec;
+  model.controls.push_back(TrimField(HexEdit(kEepromSelect, "EEP_SEL  0x", {kCfg11})));
+  model.save = ConfigSaveOrder();
+  model.load = Without(Without(model.save, S::kSelection, kIref), S::kSelection, kVref);
+  return model;
 }
 
-PageSpec TrimSpec() {
-  PageSpec spec{.class_name = "CMCU02Adt", .dialog_id = 187, .title = "MCU02修调界面", .title_id = 1481};
-  spec.save_button_id = 1501;
-  for (const int cfg : {1, 2, 3, 4, 5, 6, 7}) spec.bytes.push_back(ChipByte(cfg, false));
-  spec.bytes.push_back({"OSC_REG", kNoLabelId, "CFG_OSCREG = 0x%02x", "CFG_OSCREG = 0x%02x"});
-  for (const int cfg : {12, 13}) spec.bytes.push_back(ChipByte(cfg, false));
-  spec.bytes.push_back({"PW_REG", kNoLabelId, "PW_REG = 0x%02x", "PW_REG = 0x%02x"});
+PageModel TrimModel() {
+  PageModel model{.class_name = "CMCU02Adt", .dialog_id = 187, .title = "MCU02修调界面", .title_id = 1481};
+  model.save_button_id = 1501;
+  for (const int cfg : {1, 2, 3, 4, 5, 6, 7}) model.bytes.push_back(ChipByte(cfg, false));
+  model.bytes.push_back({"OSC_REG", kNoLabelId, "CFG_OSCREG = 0x%02x", "CFG_OSCREG = 0x%02x"});
+  for (const int cfg : {12, 13}) model.bytes.push_back(ChipByte(cfg, false));
+  model.bytes.push_back({"PW_REG", kNoLabelId, "PW_REG = 0x%02x", "PW_REG = 0x%02x"});
   for (const Field& field : Fields())
-    if (field.trim_id != kNone) spec.controls.push_back(TrimControl(field));
+    if (field.trim_id != kNone) model.controls.push_back(TrimControl(field));
   for (const OscRegBox& box : kOscRegBoxes)
-    spec.controls.push_back(
+    model.controls.push_back(
         Combo(box.id, box.caption, box.entries, FieldChoices(kOscReg, box.mask, box.entries.size(), Entry)));
-  spec.controls.push_back(HexEdit(kPassword, "password", {kPwReg}));
-  spec.save = TrimSaveOrder();
-  spec.load = Without(spec.save, S::kByte, TrimIndex(1));
-  return spec;
+  model.controls.push_back(HexEdit(kPassword, "password", {kPwReg}));
+  model.save = TrimSaveOrder();
+  model.load = Without(model.save, S::kByte, TrimIndex(1));
+  return model;
 }
 
 struct Titles {
@@ -351,7 +351,7 @@ bool Encodes(const Writes& writes, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-CMCU02Confg::CMCU02Confg() : ChipPage(ConfigSpec()) {}
+CMCU02Confg::CMCU02Confg() : ChipPage(ConfigModel()) {}
 
 void CMCU02Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->config);
@@ -373,7 +373,7 @@ void CMCU02Confg::AfterChange(int control_id) {
 void CMCU02Confg::ApplyReadConfig(int IC_type, const std::array<std::uint8_t, 14>& cfg) {
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->config);
   for (int i = 0; i < 14; ++i) byte_ref(i) = cfg[static_cast<std::size_t>(i)];
-  for (const ControlSpec& control : spec().controls) {
+  for (const ControlModel& control : model().controls) {
     if (control.kind == ControlKind::kCheck) {
       state(control.id).checked = Encodes(control.choices[1], bytes());
     } else if (control.kind == ControlKind::kCombo) {
@@ -401,7 +401,7 @@ std::vector<std::uint8_t> CMCU02Confg::ConfigSecondStepBytes() const {
   return {byte(kCfg0), byte(kCfg10), byte(kCfg11)};
 }
 
-CMCU02Adt::CMCU02Adt() : ChipPage(TrimSpec()) {}
+CMCU02Adt::CMCU02Adt() : ChipPage(TrimModel()) {}
 
 void CMCU02Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->trim);

@@ -170,7 +170,7 @@ int TrimIndex(int reg) {
   return -1;
 }
 
-ControlSpec MakeControl(const Field& field, int id, int byte, const std::string& caption) {
+ControlModel MakeControl(const Field& field, int id, int byte, const std::string& caption) {
   switch (field.kind) {
     case ControlKind::kCheck:
       return CheckBox(id, caption, BitChoices(byte, field.mask));
@@ -201,7 +201,7 @@ struct PageView {
   bool trim;
 };
 
-std::vector<Binding> FieldAndByteBindings(const PageView& page, std::vector<ControlSpec>& controls) {
+std::vector<Binding> FieldAndByteBindings(const PageView& page, std::vector<ControlModel>& controls) {
   const std::vector<Field> fields = Fields();
   std::vector<Binding> bindings;
   for (const ByteKey& byte_key : kByteKeys) {
@@ -225,47 +225,47 @@ std::vector<Binding> FieldAndByteBindings(const PageView& page, std::vector<Cont
   return bindings;
 }
 
-PageSpec ConfigSpec() {
-  PageSpec spec{.class_name = "CMCU04", .dialog_id = 207, .title = "ZQ4902BMXX配置字界面", .title_id = 1558};
-  spec.save_button_id = 1674;
+PageModel ConfigModel() {
+  PageModel model{.class_name = "CMCU04", .dialog_id = 207, .title = "ZQ4902BMXX配置字界面", .title_id = 1558};
+  model.save_button_id = 1674;
   for (int n = 0; n <= 25; ++n) {
     const std::string format = common::text::Format("CFG_%d = 0x%%02x", n);
-    spec.bytes.push_back({RegisterName(n), -1, format, format, n != kCfg0});
+    model.bytes.push_back({RegisterName(n), -1, format, format, n != kCfg0});
   }
-  spec.bytes[kCfg0].label_id = 1604;
-  spec.bytes[kCfg0].changed_format = "CFG0 = 0x%02x";
-  spec.bytes[11].loaded_format = spec.bytes[11].changed_format = "CFG_11 =  0x%02x";
-  spec.bytes.push_back({RegisterName(kCfg30), 1605, "CFG_30 = 0x%02x", "PW_REG = 0x%02x"});
+  model.bytes[kCfg0].label_id = 1604;
+  model.bytes[kCfg0].changed_format = "CFG0 = 0x%02x";
+  model.bytes[11].loaded_format = model.bytes[11].changed_format = "CFG_11 =  0x%02x";
+  model.bytes.push_back({RegisterName(kCfg30), 1605, "CFG_30 = 0x%02x", "PW_REG = 0x%02x"});
 
   const PageView view{[](const Field& field) { return field.config_id; },
                       [](int reg) { return reg <= kCfg30 ? reg : -1; }, false};
-  spec.load = FieldAndByteBindings(view, spec.controls);
-  return spec;
+  model.load = FieldAndByteBindings(view, model.controls);
+  return model;
 }
 
-PageSpec TrimSpec() {
-  PageSpec spec{.class_name = "CMCU04_Adt", .dialog_id = 208, .title = "ZQ4902BMXX修调界面"};
-  spec.save_button_id = 1536;
+PageModel TrimModel() {
+  PageModel model{.class_name = "CMCU04_Adt", .dialog_id = 208, .title = "ZQ4902BMXX修调界面"};
+  model.save_button_id = 1536;
   for (const TrimRow& row : kTrimRows) {
-    spec.bytes.push_back({RegisterName(row.reg), row.label_id, row.loaded_format, row.changed_format});
+    model.bytes.push_back({RegisterName(row.reg), row.label_id, row.loaded_format, row.changed_format});
   }
-  for (const TrimRow& row : kTrimRows) spec.bytes.push_back({"SEL_" + RegisterName(row.reg), -1, "", ""});
+  for (const TrimRow& row : kTrimRows) model.bytes.push_back({"SEL_" + RegisterName(row.reg), -1, "", ""});
 
   const PageView view{[](const Field& field) { return field.trim_id; }, TrimIndex, true};
-  spec.save = FieldAndByteBindings(view, spec.controls);
+  model.save = FieldAndByteBindings(view, model.controls);
   // The password's flag and the CFG0 flag change places in the file.
   for (int i = 1; i <= kTrimBytes; ++i) {
     const TrimRow& row = kTrimRows[i % kTrimBytes];
-    spec.controls.push_back(CheckBox(row.flag_id, row.flag_caption, BitChoices(kTrimBytes + i % kTrimBytes, 0x01)));
-    spec.save.push_back({{kSection, row.flag_key, 0}, Binding::Source::kCheck, row.flag_id});
+    model.controls.push_back(CheckBox(row.flag_id, row.flag_caption, BitChoices(kTrimBytes + i % kTrimBytes, 0x01)));
+    model.save.push_back({{kSection, row.flag_key, 0}, Binding::Source::kCheck, row.flag_id});
   }
-  spec.load = spec.save;
-  return spec;
+  model.load = model.save;
+  return model;
 }
 
 }  // namespace
 
-CMCU04::CMCU04() : ChipPage(ConfigSpec()) { ChipPage::ShowTrimFields(false); }
+CMCU04::CMCU04() : ChipPage(ConfigModel()) { ChipPage::ShowTrimFields(false); }
 
 std::vector<std::uint8_t> CMCU04::ConfigWriteBytes() const {
   std::vector<std::uint8_t> sequence;
@@ -280,7 +280,7 @@ std::vector<std::uint8_t> CMCU04::ConfigSecondStepBytes() const { return {byte(k
 
 std::uint8_t CMCU04::ProductionFileByte() const { return byte(kCfg0); }
 
-CMCU04_Adt::CMCU04_Adt() : ChipPage(TrimSpec()) {}
+CMCU04_Adt::CMCU04_Adt() : ChipPage(TrimModel()) {}
 
 // A flag is its box's state, whatever number the file held for it.
 void CMCU04_Adt::AfterLoad() {

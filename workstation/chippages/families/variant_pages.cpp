@@ -2,8 +2,8 @@
 
 namespace orvik::chippages {
 
-ProtectedVariantConfigPage::ProtectedVariantConfigPage(PageSpec spec, VariantOf variant_of, Ids ids)
-    : ChipPage(std::move(spec)), variant_of_(std::move(variant_of)), ids_(ids) {}
+ProtectedVariantConfigPage::ProtectedVariantConfigPage(PageModel model, VariantOf variant_of, Ids ids)
+    : ChipPage(std::move(model)), variant_of_(std::move(variant_of)), ids_(ids) {}
 
 void ProtectedVariantConfigPage::Initialise(const common::ini::PrivateProfile& parameters, int IC_type) {
   LoadSettings(parameters, IC_type);
@@ -32,8 +32,8 @@ void ProtectedVariantConfigPage::ApplyFileConfig(std::uint8_t cfg0) {
 // boxes show it and cannot change it.
 void ProtectedVariantConfigPage::LockProtection() { Enable({ids_.inf, ids_.main}, false); }
 
-VariantTrimPage::VariantTrimPage(PageSpec spec, VariantOf variant_of)
-    : ChipPage(std::move(spec)), variant_of_(std::move(variant_of)) {}
+VariantTrimPage::VariantTrimPage(PageModel model, VariantOf variant_of)
+    : ChipPage(std::move(model)), variant_of_(std::move(variant_of)) {}
 
 void VariantTrimPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   const auto variant = variant_of_(IC_type);

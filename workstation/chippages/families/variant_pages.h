@@ -40,7 +40,7 @@ class ProtectedVariantConfigPage : public ChipPage {
   [[nodiscard]] std::uint8_t ProductionFileByte() const { return byte(0); }
 
  protected:
-  ProtectedVariantConfigPage(PageSpec spec, VariantOf variant_of, Ids ids);
+  ProtectedVariantConfigPage(PageModel model, VariantOf variant_of, Ids ids);
 
  private:
   void LockProtection();
@@ -56,7 +56,7 @@ class VariantTrimPage : public ChipPage {
   [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
 
  protected:
-  VariantTrimPage(PageSpec spec, VariantOf variant_of);
+  VariantTrimPage(PageModel model, VariantOf variant_of);
 
  private:
   VariantOf variant_of_;

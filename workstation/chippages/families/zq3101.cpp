@@ -78,15 +78,15 @@ std::vector<std::string> CsdEntries(int factor) {
   return entries;
 }
 
-PageSpec ConfigSpec() {
-  PageSpec spec{.class_name = "CZQ3101Confg", .dialog_id = 132, .title = "ZQ3101配置字界面", .title_id = 1771};
-  spec.save_button_id = 1067;
+PageModel ConfigModel() {
+  PageModel model{.class_name = "CZQ3101Confg", .dialog_id = 132, .title = "ZQ3101配置字界面", .title_id = 1771};
+  model.save_button_id = 1067;
   const int labels[] = {1077, 1070, 1073, 1078, 1079, 1080, 1081};
   for (int i = 0; i < 7; ++i) {
-    spec.bytes.push_back({"CFG" + std::to_string(i), labels[i], common::text::Format("CFG_%d = 0x%%02x", i),
-                          common::text::Format("CFG_%d = 0x%%02x", i), i != 0});
+    model.bytes.push_back({"CFG" + std::to_string(i), labels[i], common::text::Format("CFG_%d = 0x%%02x", i),
+                           common::text::Format("CFG_%d = 0x%%02x", i), i != 0});
   }
-  spec.controls = {
+  model.controls = {
       Combo(kReset, "掉电复位", {"2.5", "pull down"}, CodeChoices(kCfg0, 0x07, kResetCodes)),
       Combo(kMcu, "MCU时钟频率", {"12 MHz", "24 MHz"}, BitChoices(kCfg0, 0x08)),
       Combo(kRb, "Rb阻值", {"5K", "10K", "15K", "20K"}, CodeChoices(kCfg0, 0x30, kRbCodes)),
@@ -101,7 +101,7 @@ PageSpec ConfigSpec() {
       TrimField(HexEdit(kAdcB, "ADC_B       0x", {kCfg6})),
   };
   using S = Binding::Source;
-  spec.load = {
+  model.load = {
       {{kConfig, "m_com_ZQ3101_Reset", 0}, S::kSelection, kReset},
       {{kConfig, "m_com_ZQ3101_Rb", 0}, S::kSelection, kRb},
       {{kConfig, "m_com_ZQ3101_Mcu", 1}, S::kSelection, kMcu},
@@ -118,18 +118,18 @@ PageSpec ConfigSpec() {
       {{kConfig, "m_n_ZQ3101_CFG5", 0}, S::kByte, kCfg5},
       {{kConfig, "m_n_ZQ3101_CFG6", 0}, S::kByte, kCfg6},
   };
-  spec.save = spec.load;
-  return spec;
+  model.save = model.load;
+  return model;
 }
 
-PageSpec TrimSpec() {
-  PageSpec spec{.class_name = "CZQ3101Adt", .dialog_id = 136, .title = "ZQ3101修调界面"};
-  spec.save_button_id = 1148;
-  spec.bytes = {{"CFG1", 1149, "CFG_0 = 0x%02x", "CFG_0 = 0x%02x"},
-                {"CFG2", 1150, "CFG_1 = 0x%02x", "CFG_1 = 0x%02x"},
-                {"CFG3", 1151, "CFG_2 = 0x%02x", "CFG_2 = 0x%02x"},
-                {"OSC_REG", 1152, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"}};
-  spec.controls = {
+PageModel TrimModel() {
+  PageModel model{.class_name = "CZQ3101Adt", .dialog_id = 136, .title = "ZQ3101修调界面"};
+  model.save_button_id = 1148;
+  model.bytes = {{"CFG1", 1149, "CFG_0 = 0x%02x", "CFG_0 = 0x%02x"},
+                 {"CFG2", 1150, "CFG_1 = 0x%02x", "CFG_1 = 0x%02x"},
+                 {"CFG3", 1151, "CFG_2 = 0x%02x", "CFG_2 = 0x%02x"},
+                 {"OSC_REG", 1152, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"}};
+  model.controls = {
       Combo(kTrimBandGap, "BandGap阻值", kBandGapList, FieldChoices(kTrim0, 0x1F, 32, BandGapCode)),
       Combo(kTrimOsc, "OSC时钟", kOscillatorList, FieldChoices(kTrim1, 0x7F, 128, OscillatorCode)),
       Combo(kTrimCsd, "CSD电阻值", CsdEntries(1), FieldChoices(kTrim2, 0x1F, 32, CsdCode)),
@@ -138,7 +138,7 @@ PageSpec TrimSpec() {
       Combo(kOscPll, "OSC/PLL时钟", {"OSC时钟", "PLL时钟"}, BitChoices(kOscReg, 0x01)),
   };
   using S = Binding::Source;
-  spec.load = {
+  model.load = {
       {{kConfig, "m_com_ZQ3101_Bg", 21}, S::kSelection, kTrimBandGap},
       {{kConfig, "m_com_ZQ3101_Osc", 0}, S::kSelection, kTrimOsc},
       {{kConfig, "m_com_ZQ3101_Csd", 0}, S::kSelection, kTrimCsd},
@@ -150,8 +150,8 @@ PageSpec TrimSpec() {
       {{kConfig, "m_n_ZQ3101_CFG3", 247}, S::kByte, kTrim2},
       {{kTrim, "m_n_ZQ3101_AdtCFG3", 252}, S::kByte, kOscReg},
   };
-  spec.save = spec.load;
-  return spec;
+  model.save = model.load;
+  return model;
 }
 
 // Bits 2..0 of a file's CFG0 to the reset box: nullopt leaves the box as it
@@ -165,7 +165,7 @@ std::optional<int> DecodeReset(std::uint8_t bits) {
 
 }  // namespace
 
-CZQ3101Confg::CZQ3101Confg() : ChipPage(ConfigSpec()) {}
+CZQ3101Confg::CZQ3101Confg() : ChipPage(ConfigModel()) {}
 
 void CZQ3101Confg::AfterLoad() {
   RebuildCsdList();
@@ -196,6 +196,6 @@ std::vector<std::uint8_t> CZQ3101Confg::ConfigWriteBytes() const {
   return {byte(kCfg0), byte(kCfg1), byte(kCfg2), byte(kCfg3), byte(kCfg5), byte(kCfg4), byte(kCfg6)};
 }
 
-CZQ3101Adt::CZQ3101Adt() : ChipPage(TrimSpec()) {}
+CZQ3101Adt::CZQ3101Adt() : ChipPage(TrimModel()) {}
 
 }  // namespace orvik::chippages

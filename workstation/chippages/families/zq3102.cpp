@@ -69,8 +69,8 @@ struct TrimFieldIds {
   int cfg1;  // the byte index of CFG1; CFG2..CFG4 follow it
 };
 
-std::vector<ControlSpec> TrimFieldControls(const TrimFieldIds& ids, std::vector<std::string> resistors,
-                                           std::vector<std::string> osc100k, const std::string& osc100k_caption) {
+std::vector<ControlModel> TrimFieldControls(const TrimFieldIds& ids, std::vector<std::string> resistors,
+                                            std::vector<std::string> osc100k, const std::string& osc100k_caption) {
   const int cfg1 = ids.cfg1;
   return {
       Combo(ids.rb_test, "CSD_RB_TEST", kTestChoices, AlsoClearing(BitChoices(cfg1, 0x20), kCfg1Spare)),
@@ -104,7 +104,7 @@ std::vector<Binding> TrimByteBindings(int cfg1) {
   return bindings;
 }
 
-ByteSpec Label(std::string name, int label_id, int number, bool trim_field) {
+ByteModel Label(std::string name, int label_id, int number, bool trim_field) {
   const std::string format = common::text::Format("CFG_%d = 0x%%02x", number);
   return {std::move(name), label_id, format, format, trim_field};
 }
@@ -115,74 +115,74 @@ std::vector<std::string> ResistorEntries(int rb_entry) {
   return kResistorLists[static_cast<std::size_t>(rb_entry)];
 }
 
-PageSpec ConfigSpec() {
-  PageSpec spec{.class_name = "CZQ3102Confg", .dialog_id = 133, .title = "ZQ3102配置字界面"};
-  spec.save_button_id = 1101;
+PageModel ConfigModel() {
+  PageModel model{.class_name = "CZQ3102Confg", .dialog_id = 133, .title = "ZQ3102配置字界面"};
+  model.save_button_id = 1101;
   const int labels[] = {1102, 1106, 1109, 1122, 1123, 1124, 1125, 1126, 1127};
-  for (int i = 0; i < 9; ++i) spec.bytes.push_back(Label("CFG" + std::to_string(i), labels[i], i, i != kCfg0));
+  for (int i = 0; i < 9; ++i) model.bytes.push_back(Label("CFG" + std::to_string(i), labels[i], i, i != kCfg0));
 
-  spec.controls = {
+  model.controls = {
       CheckBox(kInf, "inf写擦除保护", AlsoClearing(BitChoices(kCfg0, 0x02), kCfg0Spare)),
       CheckBox(kMain, "main读保护", AlsoClearing(BitChoices(kCfg0, 0x01, false), kCfg0Spare)),
       Combo(kBor, "BOR复位电压", {"2.5", "pull dowm"}, AlsoClearing(CodeChoices(kCfg0, 0x30, kBorCodes), kCfg0Spare)),
       Combo(kRb, "下拉电阻", {"5K", "10K", "15K", "20K"}, AlsoClearing(CodeChoices(kCfg0, 0x0C, kRbCodes), kCfg0Spare)),
   };
   const TrimFieldIds ids{kRbTest, kAdjRb, kBandGap, kOsc100k, kOsc, kCfg1};
-  for (ControlSpec& control : TrimFieldControls(ids, {}, kOsc100kList, "OSC100k")) {
+  for (ControlModel& control : TrimFieldControls(ids, {}, kOsc100kList, "OSC100k")) {
     // Shows the trim page's choice; only the trim page changes it.
     if (control.id == kRbTest) control = Disabled(std::move(control));
-    spec.controls.push_back(TrimField(std::move(control)));
+    model.controls.push_back(TrimField(std::move(control)));
   }
-  spec.controls.insert(spec.controls.end(), {
-                                                Disabled(TrimField(Combo(kReserved, "RB参数保留", {}, {}))),
-                                                TrimField(HexEdit(kAdcAl, "ADC_AL    0x", {kCfg6})),
-                                                TrimField(HexEdit(kAdcAh, "ADC_AH      0x", {kCfg7})),
-                                                TrimField(HexEdit(kAdcB, "ADC_B     0x", {kCfg8})),
-                                            });
+  model.controls.insert(model.controls.end(), {
+                                                  Disabled(TrimField(Combo(kReserved, "RB参数保留", {}, {}))),
+                                                  TrimField(HexEdit(kAdcAl, "ADC_AL    0x", {kCfg6})),
+                                                  TrimField(HexEdit(kAdcAh, "ADC_AH      0x", {kCfg7})),
+                                                  TrimField(HexEdit(kAdcB, "ADC_B     0x", {kCfg8})),
+                                              });
 
-  spec.load = {
+  model.load = {
       {{kConfig, "m_check_ZQ3102_inf", 1}, S::kCheck, kInf},
       {{kConfig, "m_check_ZQ3102_main", 0}, S::kCheck, kMain},
       {{kConfig, "m_com_ZQ3102_Bor", 2}, S::kSelection, kBor},
       {{kConfig, "m_com_ZQ3102_Rb", 1}, S::kSelection, kRb},
   };
-  for (const Binding& binding : TrimFieldBindings(ids)) spec.load.push_back(binding);
-  spec.load.push_back({{kConfig, "m_n_ZQ3102_CFG0", 63}, S::kByte, kCfg0});
-  for (const Binding& binding : TrimByteBindings(kCfg1)) spec.load.push_back(binding);
-  spec.load.push_back({{kConfig, "m_n_ZQ3102_CFG5", 255}, S::kByte, kCfg5});
+  for (const Binding& binding : TrimFieldBindings(ids)) model.load.push_back(binding);
+  model.load.push_back({{kConfig, "m_n_ZQ3102_CFG0", 63}, S::kByte, kCfg0});
+  for (const Binding& binding : TrimByteBindings(kCfg1)) model.load.push_back(binding);
+  model.load.push_back({{kConfig, "m_n_ZQ3102_CFG5", 255}, S::kByte, kCfg5});
   for (const int byte : {kCfg6, kCfg7, kCfg8}) {
-    spec.load.push_back({{kConfig, common::text::Format("m_n_ZQ3102_CFG%d", byte), 0}, S::kByte, byte});
+    model.load.push_back({{kConfig, common::text::Format("m_n_ZQ3102_CFG%d", byte), 0}, S::kByte, byte});
   }
-  spec.save = spec.load;
-  return spec;
+  model.save = model.load;
+  return model;
 }
 
-PageSpec TrimSpec() {
-  PageSpec spec{.class_name = "CZQ3102Adt", .dialog_id = 137, .title = "ZQ3102修调界面"};
-  spec.save_button_id = 1160;
+PageModel TrimModel() {
+  PageModel model{.class_name = "CZQ3102Adt", .dialog_id = 137, .title = "ZQ3102修调界面"};
+  model.save_button_id = 1160;
   const int labels[] = {1161, 1162, 1163, 1164};
-  for (int i = 0; i < 4; ++i) spec.bytes.push_back(Label("CFG" + std::to_string(i + 1), labels[i], i, false));
-  spec.bytes.push_back({"OSC_REG", 1165, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
+  for (int i = 0; i < 4; ++i) model.bytes.push_back(Label("CFG" + std::to_string(i + 1), labels[i], i, false));
+  model.bytes.push_back({"OSC_REG", 1165, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
 
   const TrimFieldIds ids{kTrimRbTest, kTrimAdjRb, kTrimBandGap, kTrimOsc100k, kTrimOsc, kTrim1};
   std::vector<std::string> osc100k = kOsc100kList;
   osc100k[15] = "97.26";  // the trim page's own copy of the list reads so
-  spec.controls = TrimFieldControls(ids, kResistorLists[kRb10k], std::move(osc100k), "OSC100K");
-  spec.controls.insert(
-      spec.controls.end(),
+  model.controls = TrimFieldControls(ids, kResistorLists[kRb10k], std::move(osc100k), "OSC100K");
+  model.controls.insert(
+      model.controls.end(),
       {
           Combo(kTestClock, "测试时钟", {"不输出", "输出"}, AlsoClearing(BitChoices(kOscReg, 0x04), kOscRegSpare)),
           Combo(kTestClockSource, "测试时钟选择", {"OSC_1M", "OSC_100K", "PLL_1M"},
                 AlsoClearing(CodeChoices(kOscReg, 0x03, kTestClockCodes), kOscRegSpare)),
       });
 
-  spec.load = TrimFieldBindings(ids);
-  spec.load.push_back({{kTrim, "m_com_ZQ3102_AdtTclk", 0}, S::kSelection, kTestClock});
-  spec.load.push_back({{kTrim, "m_com_ZQ3102_AdtTkc", 0}, S::kSelection, kTestClockSource});
-  for (const Binding& binding : TrimByteBindings(kTrim1)) spec.load.push_back(binding);
-  spec.load.push_back({{kTrim, "m_n_ZQ3102_AdtCFG4", 0}, S::kByte, kOscReg});
-  spec.save = spec.load;
-  return spec;
+  model.load = TrimFieldBindings(ids);
+  model.load.push_back({{kTrim, "m_com_ZQ3102_AdtTclk", 0}, S::kSelection, kTestClock});
+  model.load.push_back({{kTrim, "m_com_ZQ3102_AdtTkc", 0}, S::kSelection, kTestClockSource});
+  for (const Binding& binding : TrimByteBindings(kTrim1)) model.load.push_back(binding);
+  model.load.push_back({{kTrim, "m_n_ZQ3102_AdtCFG4", 0}, S::kByte, kOscReg});
+  model.save = model.load;
+  return model;
 }
 
 // Bits 5..4 of a file's CFG0 to the BOR box; -1 shows no entry.
@@ -195,7 +195,7 @@ int DecodeBor(std::uint8_t bits) {
 
 }  // namespace
 
-CZQ3102Confg::CZQ3102Confg() : ChipPage(ConfigSpec()) {}
+CZQ3102Confg::CZQ3102Confg() : ChipPage(ConfigModel()) {}
 
 void CZQ3102Confg::AfterLoad() {
   RebuildResistorList();
@@ -220,6 +220,6 @@ void CZQ3102Confg::ApplyFileConfig(std::uint8_t cfg0) {
 
 void CZQ3102Confg::EnableChoices(bool enabled) { Enable({kInf, kMain, kBor, kRb}, enabled); }
 
-CZQ3102Adt::CZQ3102Adt() : ChipPage(TrimSpec()) {}
+CZQ3102Adt::CZQ3102Adt() : ChipPage(TrimModel()) {}
 
 }  // namespace orvik::chippages

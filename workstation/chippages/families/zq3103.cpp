@@ -69,7 +69,7 @@ const std::vector<std::string> kTestEntries = {"测试", "不测试"};
 const std::vector<std::string> kFlashEntries = {"16kByte", "32kByte"};
 
 // The trims the two pages share, on the bytes each page keeps them in.
-std::vector<ControlSpec> TrimControls(std::array<int, 5> ids, int rb_byte) {
+std::vector<ControlModel> TrimControls(std::array<int, 5> ids, int rb_byte) {
   const int bg_byte = rb_byte + 1;
   const int khz_byte = rb_byte + 2;
   const int osc_byte = rb_byte + 3;
@@ -83,21 +83,21 @@ std::vector<ControlSpec> TrimControls(std::array<int, 5> ids, int rb_byte) {
   };
 }
 
-PageSpec ConfigSpec() {
-  PageSpec spec{.class_name = "CZQ3103Confg", .dialog_id = 145, .title = "ZQ3103/3160配置字界面", .title_id = 1255};
-  spec.save_button_id = 1204;
+PageModel ConfigModel() {
+  PageModel model{.class_name = "CZQ3103Confg", .dialog_id = 145, .title = "ZQ3103/3160配置字界面", .title_id = 1255};
+  model.save_button_id = 1204;
   const int labels[] = {1205, 1209, 1212, 1227, 1228, 1229, 1231, 1230, 1232, 1233};
   for (int i = 0; i < 10; ++i) {
     const std::string format = common::text::Format("CFG_%d = 0x%%02x", i);
-    spec.bytes.push_back({"CFG" + std::to_string(i), labels[i], format, format, i != kCfg0});
+    model.bytes.push_back({"CFG" + std::to_string(i), labels[i], format, format, i != kCfg0});
   }
-  spec.controls = {
+  model.controls = {
       CheckBox(kInf, "inf写擦除保护", AlsoClearing(BitChoices(kCfg0, 0x02), 0xFC)),
       CheckBox(kMain, "main读保护", AlsoClearing(BitChoices(kCfg0, 0x01, false), 0xFC)),
   };
-  for (ControlSpec& trim : TrimControls({kRbTest, kRb, kBandGap, kTrimKhz, kOsc}, kCfg1))
-    spec.controls.push_back(TrimField(std::move(trim)));
-  for (ControlSpec control : {
+  for (ControlModel& trim : TrimControls({kRbTest, kRb, kBandGap, kTrimKhz, kOsc}, kCfg1))
+    model.controls.push_back(TrimField(std::move(trim)));
+  for (ControlModel control : {
            CheckBox(kLowPower, "开启低功耗", AlsoClearing(BitChoices(kCfg5, 0x04), 0xF8)),
            CheckBox(kAdcOn, "开启AD功能", AlsoClearing(BitChoices(kCfg5, 0x01), 0xF8)),
            Combo(kFlash, "Flash容量", kFlashEntries, {}),
@@ -105,25 +105,25 @@ PageSpec ConfigSpec() {
            HexEdit(kAdcAl, "ADC_AL   0x", {kCfg8}),
            HexEdit(kAdcB, "ADC_B    0x", {kCfg9}),
        }) {
-    spec.controls.push_back(TrimField(std::move(control)));
+    model.controls.push_back(TrimField(std::move(control)));
   }
-  return spec;
+  return model;
 }
 
-PageSpec TrimSpec() {
-  PageSpec spec{.class_name = "CZQ3103Adt", .dialog_id = 147, .title = "ZQ3103/3160修调界面", .title_id = 1256};
-  spec.save_button_id = 1242;
+PageModel TrimModel() {
+  PageModel model{.class_name = "CZQ3103Adt", .dialog_id = 147, .title = "ZQ3103/3160修调界面", .title_id = 1256};
+  model.save_button_id = 1242;
   for (int i = 0; i < 4; ++i) {
     const std::string format = common::text::Format("CFG_%d = 0x%%02x", i);
-    spec.bytes.push_back({"CFG" + std::to_string(i + 1), 1243 + i, format, format});
+    model.bytes.push_back({"CFG" + std::to_string(i + 1), 1243 + i, format, format});
   }
-  spec.bytes.push_back({"OSC_REG", 1247, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
-  spec.controls = TrimControls({kTrimRbTest, kTrimRb, kTrimBandGap, kTrimTrimKhz, kTrimOsc}, kTrim1);
-  spec.controls.push_back(
+  model.bytes.push_back({"OSC_REG", 1247, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
+  model.controls = TrimControls({kTrimRbTest, kTrimRb, kTrimBandGap, kTrimTrimKhz, kTrimOsc}, kTrim1);
+  model.controls.push_back(
       Combo(kTestClock, "测试时钟", {"不输出", "输出"}, AlsoClearing(BitChoices(kOscReg, 0x04), 0xF8)));
-  spec.controls.push_back(Combo(kTestClockSource, "测试时钟选择", {"OSC_1M", "OSC_RC", "2M", "OSC_XTAL"},
-                                FieldChoices(kOscReg, 0xFB, 4, SameCode)));
-  return spec;
+  model.controls.push_back(Combo(kTestClockSource, "测试时钟选择", {"OSC_1M", "OSC_RC", "2M", "OSC_XTAL"},
+                                 FieldChoices(kOscReg, 0xFB, 4, SameCode)));
+  return model;
 }
 
 using S = Binding::Source;
@@ -179,8 +179,8 @@ std::optional<PageVariant> TrimVariant(int IC_type) {
 
 }  // namespace
 
-CZQ3103Confg::CZQ3103Confg() : ProtectedVariantConfigPage(ConfigSpec(), ConfigVariant, {kInf, kMain, kFlash}) {}
+CZQ3103Confg::CZQ3103Confg() : ProtectedVariantConfigPage(ConfigModel(), ConfigVariant, {kInf, kMain, kFlash}) {}
 
-CZQ3103Adt::CZQ3103Adt() : VariantTrimPage(TrimSpec(), TrimVariant) {}
+CZQ3103Adt::CZQ3103Adt() : VariantTrimPage(TrimModel(), TrimVariant) {}
 
 }  // namespace orvik::chippages

@@ -67,7 +67,7 @@ std::uint8_t SameCode(std::size_t entry) { return static_cast<std::uint8_t>(entr
 const std::vector<std::string> kTestEntries = {"测试", "不测试"};
 
 // The whole-byte trims the two pages share, on the bytes each page keeps them in.
-std::vector<ControlSpec> TrimControls(std::array<int, 4> ids, int rb_byte) {
+std::vector<ControlModel> TrimControls(std::array<int, 4> ids, int rb_byte) {
   return {
       Combo(ids[0], "ADJ_RB", zq3106::ResistorList(), FieldChoices(rb_byte, 0xFF, 32, SameCode)),
       Combo(ids[1], "ADJ_BG", zq3106::BandGapList(), FieldChoices(rb_byte + 1, 0xFF, 32, SameCode)),
@@ -76,20 +76,20 @@ std::vector<ControlSpec> TrimControls(std::array<int, 4> ids, int rb_byte) {
   };
 }
 
-PageSpec ConfigSpec() {
-  PageSpec spec{.class_name = "CZQ3106Confg", .dialog_id = 173, .title = "ZQ3106配置字界面", .title_id = 1328};
-  spec.save_button_id = 1281;
+PageModel ConfigModel() {
+  PageModel model{.class_name = "CZQ3106Confg", .dialog_id = 173, .title = "ZQ3106配置字界面", .title_id = 1328};
+  model.save_button_id = 1281;
   for (int i = 0; i < 10; ++i) {
     const std::string format = common::text::Format("CFG_%d = 0x%%02x", i);
-    spec.bytes.push_back({"CFG" + std::to_string(i), 1284 + 3 * i, format, format, i != kCfg0});
+    model.bytes.push_back({"CFG" + std::to_string(i), 1284 + 3 * i, format, format, i != kCfg0});
   }
-  spec.controls = {
+  model.controls = {
       CheckBox(kInf, "inf写擦除保护", AlsoClearing(BitChoices(kCfg0, 0x02), 0xFC)),
       CheckBox(kMain, "Main读保护", AlsoClearing(BitChoices(kCfg0, 0x01, false), 0xFC)),
   };
-  for (ControlSpec& trim : TrimControls({kRb, kBandGap, kKhz32, kOsc}, kCfg1))
-    spec.controls.push_back(TrimField(std::move(trim)));
-  for (ControlSpec control : {
+  for (ControlModel& trim : TrimControls({kRb, kBandGap, kKhz32, kOsc}, kCfg1))
+    model.controls.push_back(TrimField(std::move(trim)));
+  for (ControlModel control : {
            Combo(kFlash, "Flash容量", {"16kByte", "32kByte"}, {}),
            CheckBox(kLed, "LED_SEL", AlsoClearing(BitChoices(kCfg5, 0x04), 0xF8)),
            CheckBox(kEeprom, "EEPROM_SEL", AlsoClearing(BitChoices(kCfg5, 0x02), 0xF8)),
@@ -97,21 +97,21 @@ PageSpec ConfigSpec() {
            HexEdit(kAdcAl, "ADC_AL      0x", {kCfg8}),
            HexEdit(kAdcB, "ADC_B       0x", {kCfg9}),
        }) {
-    spec.controls.push_back(TrimField(std::move(control)));
+    model.controls.push_back(TrimField(std::move(control)));
   }
-  return spec;
+  return model;
 }
 
-PageSpec TrimSpec() {
-  PageSpec spec{.class_name = "CZQ3106Adt", .dialog_id = 174, .title = "ZQ3106修调界面", .title_id = 1329};
-  spec.save_button_id = 1320;
+PageModel TrimModel() {
+  PageModel model{.class_name = "CZQ3106Adt", .dialog_id = 174, .title = "ZQ3106修调界面", .title_id = 1329};
+  model.save_button_id = 1320;
   for (int i = 0; i < 4; ++i) {
     const std::string format = common::text::Format("CFG_%d = 0x%%02x", i + 1);
-    spec.bytes.push_back({"CFG" + std::to_string(i + 1), 1321 + i, format, format});
+    model.bytes.push_back({"CFG" + std::to_string(i + 1), 1321 + i, format, format});
   }
-  spec.bytes.push_back({"OSC_REG", 1325, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
-  spec.controls = TrimControls({kTrimRb, kTrimBandGap, kTrimKhz32, kTrimOsc}, kTrim1);
-  for (ControlSpec control : {
+  model.bytes.push_back({"OSC_REG", 1325, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
+  model.controls = TrimControls({kTrimRb, kTrimBandGap, kTrimKhz32, kTrimOsc}, kTrim1);
+  for (ControlModel control : {
            Combo(kCurrentTest, "CSD_I_TEST", kTestEntries, BitChoices(kOscReg, 0x10)),
            Combo(kRbTest, "CSD_RB_TEST", kTestEntries, BitChoices(kOscReg, 0x08)),
            Combo(kTestClock, "TEST_CLK_EN", {"不输出", "输出"}, BitChoices(kOscReg, 0x04)),
@@ -119,9 +119,9 @@ PageSpec TrimSpec() {
                  FieldChoices(kOscReg, 0x03, 4, SameCode)),
        }) {
     control.choices = AlsoClearing(std::move(control.choices), 0xE0);
-    spec.controls.push_back(std::move(control));
+    model.controls.push_back(std::move(control));
   }
-  return spec;
+  return model;
 }
 
 using S = Binding::Source;
@@ -177,8 +177,8 @@ std::optional<PageVariant> TrimVariant(int IC_type) {
 
 }  // namespace
 
-CZQ3106Confg::CZQ3106Confg() : ProtectedVariantConfigPage(ConfigSpec(), ConfigVariant, {kInf, kMain, kFlash}) {}
+CZQ3106Confg::CZQ3106Confg() : ProtectedVariantConfigPage(ConfigModel(), ConfigVariant, {kInf, kMain, kFlash}) {}
 
-CZQ3106Adt::CZQ3106Adt() : VariantTrimPage(TrimSpec(), TrimVariant) {}
+CZQ3106Adt::CZQ3106Adt() : VariantTrimPage(TrimModel(), TrimVariant) {}
 
 }  // namespace orvik::chippages

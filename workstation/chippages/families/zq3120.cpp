@@ -81,7 +81,7 @@ const std::vector<Writes> kPllClockChoices = {
 // "0", "6", "9", "15" in CFG1 bits 4..3.
 const std::vector<std::uint8_t> kPllTuneCodes = {0x00, 0x10, 0x08, 0x18};
 
-std::vector<ControlSpec> SharedControls(const SharedIds& ids) {
+std::vector<ControlModel> SharedControls(const SharedIds& ids) {
   return {
       Combo(ids.voltage, "LDO输出电压", kVoltageList,
             FieldChoices(kCfg0, 0x0F, kVoltageList.size(),
@@ -110,22 +110,22 @@ std::vector<Binding> SharedBindings(const SharedIds& ids) {
 const Binding kCfg0Binding{{kConfig, "m_n_ZQ3120_CFG0", 15}, S::kByte, kCfg0};
 const Binding kCfg1Binding{{kConfig, "m_n_ZQ3120_CFG1", 135}, S::kByte, kCfg1};
 
-ByteSpec Label(std::string name, int label_id, const std::string& format, bool trim_field = false) {
+ByteModel Label(std::string name, int label_id, const std::string& format, bool trim_field = false) {
   return {std::move(name), label_id, format, format, trim_field};
 }
 
-PageSpec ConfigSpec() {
-  PageSpec spec{.class_name = "CZQ3120Confg", .dialog_id = 131, .title = "ZQ3120配置字界面"};
-  spec.save_button_id = 1054;
-  spec.bytes = {Label("CFG0", 1032, "CFG_0 = 0x%02x"), Label("CFG1", 1042, "CFG_1 = 0x%02x", true),
-                Label("CFG2", 1052, "CFG_2 = 0x%02x", true)};
-  spec.controls = SharedControls(kConfigIds);
-  for (ControlSpec& control : spec.controls) {
+PageModel ConfigModel() {
+  PageModel model{.class_name = "CZQ3120Confg", .dialog_id = 131, .title = "ZQ3120配置字界面"};
+  model.save_button_id = 1054;
+  model.bytes = {Label("CFG0", 1032, "CFG_0 = 0x%02x"), Label("CFG1", 1042, "CFG_1 = 0x%02x", true),
+                 Label("CFG2", 1052, "CFG_2 = 0x%02x", true)};
+  model.controls = SharedControls(kConfigIds);
+  for (ControlModel& control : model.controls) {
     if (control.id != kVoltage && control.id != kOsc) control = TrimField(std::move(control));
   }
   const auto divider = [](std::size_t i) { return static_cast<std::uint8_t>(i); };
-  spec.controls.insert(
-      spec.controls.end(),
+  model.controls.insert(
+      model.controls.end(),
       {
           TrimField(Combo(kReadProtect1, "读保护1", kOnOff, BitChoices(kCfg2, 0x01))),
           TrimField(Combo(kCsdClock, "CSD时钟", kDividerList, FieldChoices(kCfg2, 0x1C, kDividerList.size(), divider))),
@@ -133,51 +133,51 @@ PageSpec ConfigSpec() {
           TrimField(Combo(kMcuClock, "MCU时钟", kDividerList, FieldChoices(kCfg2, 0xE0, kDividerList.size(), divider))),
           TrimField(CheckBox(kLock, "锁定配置字0和1", {})),
       });
-  spec.load = SharedBindings(kConfigIds);
-  spec.load.insert(spec.load.end(), {
-                                        {{kConfig, "m_com_rprotect1", 1}, S::kSelection, kReadProtect1},
-                                        {{kConfig, "m_com_csd", 1}, S::kSelection, kCsdClock},
-                                        {{kConfig, "m_com_rstdt", 1}, S::kSelection, kReset},
-                                        {{kConfig, "m_com_mcu", 0}, S::kSelection, kMcuClock},
-                                        {{kConfig, "m_check_lock", 1}, S::kCheck, kLock},
-                                        kCfg0Binding,
-                                        kCfg1Binding,
-                                        {{kConfig, "m_n_ZQ3120_CFG2", 7}, S::kByte, kCfg2},
-                                    });
-  spec.save = spec.load;
-  return spec;
+  model.load = SharedBindings(kConfigIds);
+  model.load.insert(model.load.end(), {
+                                          {{kConfig, "m_com_rprotect1", 1}, S::kSelection, kReadProtect1},
+                                          {{kConfig, "m_com_csd", 1}, S::kSelection, kCsdClock},
+                                          {{kConfig, "m_com_rstdt", 1}, S::kSelection, kReset},
+                                          {{kConfig, "m_com_mcu", 0}, S::kSelection, kMcuClock},
+                                          {{kConfig, "m_check_lock", 1}, S::kCheck, kLock},
+                                          kCfg0Binding,
+                                          kCfg1Binding,
+                                          {{kConfig, "m_n_ZQ3120_CFG2", 7}, S::kByte, kCfg2},
+                                      });
+  model.save = model.load;
+  return model;
 }
 
-PageSpec TrimSpec() {
-  PageSpec spec{.class_name = "CZQ3120Adt", .dialog_id = 135, .title = "ZQ3120修调界面"};
-  spec.save_button_id = 1138;
-  spec.bytes = {Label("CFG0", 1139, "CFG_0 = 0x%02x"), Label("CFG1", 1140, "CFG_1 = 0x%02x"),
-                Label("OSC_REG", 1141, "OSC_REG = 0x%02x")};
-  spec.controls = SharedControls(kTrimIds);
-  spec.controls.insert(spec.controls.end(),
-                       {
-                           Combo(kPllSource, "PLL时钟", kInternalExternal, BitChoices(kOscReg, 0x08)),
-                           Combo(kOscSource, "OSC时钟选择", kInternalExternal, BitChoices(kOscReg, 0x04)),
-                           Combo(kTestClock, "Test_clk输出", {"CSD_CLK", "LED_CLK"}, BitChoices(kOscReg, 0x01)),
-                           Combo(kPwmOrTest, "PWM或Test_clk", {"PWM_CLK", "TEST_CLK"}, BitChoices(kOscReg, 0x02)),
-                       });
-  spec.load = SharedBindings(kTrimIds);
-  spec.load.insert(spec.load.end(), {
-                                        {{kTrim, "m_com_ZQ3120_AdtPll", 0}, S::kSelection, kPllSource},
-                                        {{kTrim, "m_com_ZQ3120_AdtOsc1", 0}, S::kSelection, kOscSource},
-                                        {{kTrim, "m_com_ZQ3120_AdtClk", 0}, S::kSelection, kTestClock},
-                                        {{kTrim, "m_com_ZQ3120_AdtPwm", 0}, S::kSelection, kPwmOrTest},
-                                        kCfg0Binding,
-                                        kCfg1Binding,
-                                        {{kTrim, "m_n_ZQ3120_AdtCFG2", 0}, S::kByte, kOscReg},
-                                    });
-  spec.save = spec.load;
-  return spec;
+PageModel TrimModel() {
+  PageModel model{.class_name = "CZQ3120Adt", .dialog_id = 135, .title = "ZQ3120修调界面"};
+  model.save_button_id = 1138;
+  model.bytes = {Label("CFG0", 1139, "CFG_0 = 0x%02x"), Label("CFG1", 1140, "CFG_1 = 0x%02x"),
+                 Label("OSC_REG", 1141, "OSC_REG = 0x%02x")};
+  model.controls = SharedControls(kTrimIds);
+  model.controls.insert(model.controls.end(),
+                        {
+                            Combo(kPllSource, "PLL时钟", kInternalExternal, BitChoices(kOscReg, 0x08)),
+                            Combo(kOscSource, "OSC时钟选择", kInternalExternal, BitChoices(kOscReg, 0x04)),
+                            Combo(kTestClock, "Test_clk输出", {"CSD_CLK", "LED_CLK"}, BitChoices(kOscReg, 0x01)),
+                            Combo(kPwmOrTest, "PWM或Test_clk", {"PWM_CLK", "TEST_CLK"}, BitChoices(kOscReg, 0x02)),
+                        });
+  model.load = SharedBindings(kTrimIds);
+  model.load.insert(model.load.end(), {
+                                          {{kTrim, "m_com_ZQ3120_AdtPll", 0}, S::kSelection, kPllSource},
+                                          {{kTrim, "m_com_ZQ3120_AdtOsc1", 0}, S::kSelection, kOscSource},
+                                          {{kTrim, "m_com_ZQ3120_AdtClk", 0}, S::kSelection, kTestClock},
+                                          {{kTrim, "m_com_ZQ3120_AdtPwm", 0}, S::kSelection, kPwmOrTest},
+                                          kCfg0Binding,
+                                          kCfg1Binding,
+                                          {{kTrim, "m_n_ZQ3120_AdtCFG2", 0}, S::kByte, kOscReg},
+                                      });
+  model.save = model.load;
+  return model;
 }
 
 }  // namespace
 
-CZQ3120Confg::CZQ3120Confg() : ChipPage(ConfigSpec()) {}
+CZQ3120Confg::CZQ3120Confg() : ChipPage(ConfigModel()) {}
 
 bool CZQ3120Confg::locked() const { return control(kLock).checked; }
 
@@ -193,6 +193,6 @@ void CZQ3120Confg::ApplyLock() {
   Enable({kVoltage, kOsc, kReadProtect0, kPllTune, kWriteProtect, kPllClock}, !locked());
 }
 
-CZQ3120Adt::CZQ3120Adt() : ChipPage(TrimSpec()) {}
+CZQ3120Adt::CZQ3120Adt() : ChipPage(TrimModel()) {}
 
 }  // namespace orvik::chippages

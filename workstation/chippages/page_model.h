@@ -29,7 +29,7 @@ struct EditRule {
   int shift = 0;
 };
 
-struct ControlSpec {
+struct ControlModel {
   int id;
   ControlKind kind;
   std::string caption;
@@ -40,7 +40,7 @@ struct ControlSpec {
   bool trim_field = false;             // hidden until trim mode was left (ShowTrimFields)
 };
 
-struct ByteSpec {
+struct ByteModel {
   std::string name;  // "CFG0", "OSC_REG"
   int label_id;
   std::string loaded_format;   // after loading ("CFG_0 = 0x%02x")
@@ -67,13 +67,13 @@ struct Binding {
   int target;  // control id, or byte index for kByte
 };
 
-struct PageSpec {
+struct PageModel {
   std::string class_name;
   int dialog_id;
   std::string title;
   int title_id = -1;
-  std::vector<ByteSpec> bytes{};
-  std::vector<ControlSpec> controls{};
+  std::vector<ByteModel> bytes{};
+  std::vector<ControlModel> controls{};
   std::vector<Binding> load{};  // in the order the page reads its keys
   std::vector<Binding> save{};  // in the order the save button writes them
   int save_button_id = -1;
