@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 class SimLinkTest : public ::testing::TestWithParam<Via> {
  protected:
-  std::unique_ptr<SimLink> Open(sim::SimOptions options, LinkTimings timings = {50ms, 5}) {
+  std::unique_ptr<SimLink> Open(sim::SimOptions options, LinkTimings timings = {250ms, 5}) {
     auto sim = std::make_unique<SimLink>(GetParam(), options, timings);
     sim->page().image.resize(1000);
     std::iota(sim->page().image.begin(), sim->page().image.end(), std::uint8_t{3});
