@@ -36,7 +36,7 @@ int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
   if (context.options.json) {
     nlohmann::json messages = nlohmann::json::array();
     for (const Notice& notice : outcome.notices) messages.push_back(notice.text);
-    const nlohmann::json report{{"file", arguments.file},       {"ic_type", *IC_type},
+    const nlohmann::json report{{"file", arguments.file},       {"ic_type", outcome.IC_type},
                                 {"length", image->length},      {"checksum", image->checksum},
                                 {"loaded", image->file_loaded}, {"messages", messages}};
     context.out << report.dump() << '\n';
@@ -70,7 +70,8 @@ void AddImageCommands(CLI::App& app, Commands& commands) {
 
   CLI::App* info =
       image->add_subcommand("info", "Open FILE as the programming page does: checksum, or the message that refuses it");
-  info->add_option("FILE", arguments->file, "Intel HEX (.hex) or binary (.bin) image")->required();
+  info->add_option("FILE", arguments->file, "Intel HEX (.hex), binary (.bin) or production file (.vx, .nvx, .mvx)")
+      ->required();
   commands.push_back({info, [arguments](const CommandContext& context) { return ImageInfo(*arguments, context); }});
 
   CLI::App* dump = image->add_subcommand("dump", "Print the hex dump of the image in FILE");

@@ -8,7 +8,13 @@
 
 namespace orvik {
 
-std::int32_t LoadWriteImage(WriteImage& image, Notices& notices) {
+std::int32_t LoadWriteImage(WriteImage& image, Notices& notices, std::optional<ProductionFileRead>& production_file) {
+  if (image.last_extension == "vx" || image.last_extension == "nvx" || image.last_extension == "mvx") {
+    common::hex::Erase(image.buffer);
+    production_file = ReadProductionFile(image.last_path, image.buffer);
+    notices.insert(notices.end(), production_file->notices.begin(), production_file->notices.end());
+    return production_file->result;
+  }
   const auto result = common::hex::LoadImageFile(image.last_path, image.buffer, common::hex::kWorkstationRules);
   if (!result.message.empty()) notices.push_back({Notice::Kind::kMessageBox, std::string(result.message)});
   return result.value;
@@ -17,19 +23,23 @@ std::int32_t LoadWriteImage(WriteImage& image, Notices& notices) {
 OpenImageOutcome OpenImageFile(WriteImage& image, const std::filesystem::path& path, int IC_type,
                                common::text::Language language) {
   OpenImageOutcome outcome;
+  outcome.IC_type = IC_type;
   image.last_path = path;
   image.last_extension = common::hex::LowerCaseExtension(path);
   image.fresh_load = true;
   if (!path.empty()) {
-    image.length = common::hex::TrimmedLength(image.buffer, LoadWriteImage(image, outcome.notices));
+    image.length =
+        common::hex::TrimmedLength(image.buffer, LoadWriteImage(image, outcome.notices, outcome.production_file));
     outcome.page_effects.hex_reader_ran = image.last_extension == "hex";
+    if (outcome.production_file && outcome.production_file->IC_type)
+      outcome.IC_type = *outcome.production_file->IC_type;
   }
 
   image.checksum = 0;
   image.file_loaded = false;
   // An IC_type outside the catalogue has no size row: neither a checksum nor
   // a size message, and nothing counts as loaded.
-  const ChipEntry* chip = FindChip(IC_type);
+  const ChipEntry* chip = FindChip(outcome.IC_type);
   if (chip == nullptr) return outcome;
 
   if (image.length >= 1 && image.length <= chip->image_limit) {

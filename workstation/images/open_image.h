@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/text/language.h"
+#include "workstation/images/production_file.h"
 #include "workstation/images/write_image.h"
 
 namespace orvik {
@@ -20,16 +22,19 @@ struct ChipPageEffects {
 };
 
 struct OpenImageOutcome {
+  int IC_type = -1;  // after the load: a production file selects its own chip
   Notices notices;
   std::string write_pane;  // hex dump of the accepted image, empty otherwise
   ChipPageEffects page_effects;
+  std::optional<ProductionFileRead> production_file;  // what an opened production file asks of the pages
 };
 
 // Reads image.last_path by image.last_extension into the write buffer (which
 // it fills with 0xFF first) and returns the loader's result: bytes placed, 0
-// when nothing usable was loaded, -1 when the file could not be opened.
-// Reader messages are appended to `notices`.
-std::int32_t LoadWriteImage(WriteImage& image, Notices& notices);
+// when nothing usable was loaded, -1 when the file could not be opened or was
+// refused. Reader messages are appended to `notices`; a production file's
+// reading is kept in `production_file`.
+std::int32_t LoadWriteImage(WriteImage& image, Notices& notices, std::optional<ProductionFileRead>& production_file);
 
 // The "打开文件" command once a file was chosen: remembers the path, loads it,
 // trims trailing 0xFF bytes, checks the length against the chip's limit and
