@@ -10,6 +10,9 @@
 // Small builders the family files describe their pages with.
 namespace orvik::chippages {
 
+// The code of lists whose entry i stands for the value i.
+[[nodiscard]] constexpr std::uint8_t EntryCode(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
+
 // A combo box whose entry i writes code(i) into the bits of `mask`.
 [[nodiscard]] std::vector<Writes> FieldChoices(int byte, std::uint8_t mask, std::size_t entries,
                                                const std::function<std::uint8_t(std::size_t)>& code);

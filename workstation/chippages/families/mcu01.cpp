@@ -5,6 +5,7 @@
 
 #include "common/text/format.h"
 #include "workstation/chippages/families/mcu01_lists.h"
+#include "workstation/chippages/families/test_register.h"
 #include "workstation/chippages/page_builder.h"
 
 namespace orvik::chippages {
@@ -22,19 +23,7 @@ enum TrimByte { kOscReg = 7 };
 constexpr Mcu01Page::Fields kConfigFields{1397, 1368, 1391, 1382, 1394, 1396, 1395, 1372, 1377, 1};
 constexpr Mcu01Page::Fields kTrimFields{1395, 1397, 1399, 1400, 1401, 1403, 1405, 1407, 1409, 0};
 
-// The test register's boxes; entry i writes i into the box's bits.
-struct OscRegBox {
-  int id;
-  const char* caption;
-  std::vector<std::string> entries;
-  std::uint8_t mask;
-};
-const std::vector<OscRegBox> kOscRegBoxes = {
-    {1412, "BG_LP测试使能", {"不测试", "测试"}, 0x80},    {1413, "VD测试使能", {"不测试", "测试"}, 0x40},
-    {1319, "VTH测试使能", {"不测试", "测试"}, 0x20},      {1414, "CSD_RB_TEST", {"测试", "不测试"}, 0x10},
-    {1415, "CSD_I_TEST", {"测试", "不测试"}, 0x08},       {1416, "TEST_CLK_EN", {"不输出", "输出"}, 0x04},
-    {1417, "CLK_SEL", {"OSC_1M", "OSC_32k", "2M"}, 0x03},
-};
+constexpr TestRegisterIds kTestRegister{1412, 1413, 1319, 1414, 1415, 1416, 1417};
 
 // One Parameters.ini key of the family and what each page binds it to.
 struct PageKey {
@@ -80,8 +69,6 @@ std::vector<Binding> Bindings(int IC_type, bool trim_page) {
   return bindings;
 }
 
-std::uint8_t Entry(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
-
 // CFG4..CFG7 are edited by control as "CFG_4= 0x.." but loaded as "CFG_4 = 0x..".
 ByteModel ChipByte(int n, bool trim_field) {
   const std::string loaded = common::text::Format("CFG_%d = 0x%%02x", n);
@@ -99,16 +86,17 @@ std::vector<ControlModel> TrimDerivedControls(const Mcu01Page::Fields& f, const 
   const auto cfg = [&](int n) { return f.cfg1 + n - 1; };
   using namespace mcu01;
   return {
-      Combo(f.vth, "ADJ_VTH", ThresholdList(), FieldChoices(cfg(1), 0xFE, ThresholdList().size(), Entry)),
+      Combo(f.vth, "ADJ_VTH", ThresholdList(), FieldChoices(cfg(1), 0xFE, ThresholdList().size(), EntryCode)),
       Combo(f.bg_lp, "ADJ_BG_LP", BandGapLowPowerList(),
-            FieldChoices(cfg(2), 0xE0, BandGapLowPowerList().size(), Entry)),
-      Combo(f.iref, "ADJ_IREF", CurrentRefList(), FieldChoices(cfg(2), 0x1E, CurrentRefList().size(), Entry)),
-      Combo(f.ldo_drive, captions.ldo_drive, LdoDriveList(), FieldChoices(cfg(3), 0x30, LdoDriveList().size(), Entry)),
-      Combo(f.bor_vth, "ADJ_BOR_VTH", Numbers(0, 15), FieldChoices(cfg(3), 0x0F, 16, Entry)),
-      Combo(f.osc32k, captions.osc32k, Osc32kList(), FieldChoices(cfg(4), 0xFF, Osc32kList().size(), Entry)),
-      Combo(f.osc1m, captions.osc1m, Osc1mList(), FieldChoices(cfg(5), 0xFF, Osc1mList().size(), Entry)),
-      Combo(f.vd_h, "ADJ_VD_H", VoltageDetectList(), FieldChoices(cfg(6), 0xFF, VoltageDetectList().size(), Entry)),
-      Combo(f.vd_l, "ADJ_VD_L", VoltageDetectList(), FieldChoices(cfg(7), 0xFF, VoltageDetectList().size(), Entry)),
+            FieldChoices(cfg(2), 0xE0, BandGapLowPowerList().size(), EntryCode)),
+      Combo(f.iref, "ADJ_IREF", CurrentRefList(), FieldChoices(cfg(2), 0x1E, CurrentRefList().size(), EntryCode)),
+      Combo(f.ldo_drive, captions.ldo_drive, LdoDriveList(),
+            FieldChoices(cfg(3), 0x30, LdoDriveList().size(), EntryCode)),
+      Combo(f.bor_vth, "ADJ_BOR_VTH", Numbers(0, 15), FieldChoices(cfg(3), 0x0F, 16, EntryCode)),
+      Combo(f.osc32k, captions.osc32k, Osc32kList(), FieldChoices(cfg(4), 0xFF, Osc32kList().size(), EntryCode)),
+      Combo(f.osc1m, captions.osc1m, Osc1mList(), FieldChoices(cfg(5), 0xFF, Osc1mList().size(), EntryCode)),
+      Combo(f.vd_h, "ADJ_VD_H", VoltageDetectList(), FieldChoices(cfg(6), 0xFF, VoltageDetectList().size(), EntryCode)),
+      Combo(f.vd_l, "ADJ_VD_L", VoltageDetectList(), FieldChoices(cfg(7), 0xFF, VoltageDetectList().size(), EntryCode)),
   };
 }
 
@@ -133,9 +121,8 @@ PageModel TrimModel() {
   for (int n = 1; n < 8; ++n) model.bytes.push_back(ChipByte(n, false));
   model.bytes.push_back({"OSC_REG", kNoLabelId, "OSC_REG = 0x%02x", "OSC_REG = 0x%02x"});
   model.controls = TrimDerivedControls(kTrimFields, {"ADJ_LDO_DRIVE", "ADJ_32K(KHz)", "ADJ_OSC(MHz)"});
-  for (const OscRegBox& box : kOscRegBoxes)
-    model.controls.push_back(
-        Combo(box.id, box.caption, box.entries, FieldChoices(kOscReg, box.mask, box.entries.size(), Entry)));
+  for (ControlModel& control : TestRegisterControls(kTestRegister, kOscReg))
+    model.controls.push_back(std::move(control));
   return model;
 }
 
@@ -243,8 +230,7 @@ void MCU01Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int I
 
 void MCU01Adt::AfterLoad() {
   Mcu01Page::AfterLoad();
-  for (const OscRegBox& box : kOscRegBoxes)
-    ShowSelection(box.id, (byte(kOscReg) & box.mask) >> std::countr_zero(box.mask));
+  for (const auto& [id, entry] : TestRegisterSelections(kTestRegister, byte(kOscReg))) ShowSelection(id, entry);
 }
 
 // The two detection thresholds move together, VD_H three entries above VD_L.

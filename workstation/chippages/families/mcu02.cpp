@@ -8,6 +8,7 @@
 
 #include "common/text/format.h"
 #include "workstation/chippages/families/mcu02_lists.h"
+#include "workstation/chippages/families/test_register.h"
 #include "workstation/chippages/page_builder.h"
 
 namespace orvik::chippages {
@@ -98,18 +99,17 @@ const std::vector<Field>& Fields() {
 // The trim page keeps CFG1..CFG7 at 0..6, then OSC_REG, CFG12, CFG13 and PW_REG.
 int TrimIndex(int cfg) { return cfg <= 7 ? cfg - 1 : cfg - 4; }
 
-std::uint8_t Entry(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
 std::uint8_t LowNibble(std::size_t entry) { return static_cast<std::uint8_t>(entry & 0x0F); }
 
 std::vector<Writes> Choices(const Field& field, int byte, std::size_t entries) {
   switch (field.code) {
     case Code::kShifted:
-      return FieldChoices(byte, field.mask, entries, Entry);
+      return FieldChoices(byte, field.mask, entries, EntryCode);
     case Code::kLowNibble:
       return FieldChoices(byte, field.mask, entries, LowNibble);
     case Code::kWholeIndex: {
       std::vector<std::uint8_t> codes(entries);
-      for (std::size_t i = 0; i < entries; ++i) codes[i] = Entry(i);
+      for (std::size_t i = 0; i < entries; ++i) codes[i] = EntryCode(i);
       return CodeChoices(byte, field.mask, codes);
     }
   }
@@ -127,19 +127,7 @@ ControlModel TrimControl(const Field& field) {
                Choices(field, TrimIndex(field.cfg), entries.size()));
 }
 
-// The test register's boxes; entry i writes i into the box's bits.
-struct OscRegBox {
-  int id;
-  const char* caption;
-  std::vector<std::string> entries;
-  std::uint8_t mask;
-};
-const std::vector<OscRegBox> kOscRegBoxes = {
-    {1493, "BG_LP测试使能", {"不测试", "测试"}, 0x80},    {1499, "VD测试使能", {"不测试", "测试"}, 0x40},
-    {1498, "VTH测试使能", {"不测试", "测试"}, 0x20},      {1497, "CSD_RB_TEST", {"测试", "不测试"}, 0x10},
-    {1494, "CSD_I_TEST", {"测试", "不测试"}, 0x08},       {1495, "TEST_CLK_EN", {"不输出", "输出"}, 0x04},
-    {1496, "CLK_SEL", {"OSC_1M", "OSC_32k", "2M"}, 0x03},
-};
+constexpr TestRegisterIds kTestRegister{1493, 1499, 1498, 1497, 1494, 1495, 1496};
 
 // Byte keys; the trim page has no CFG0, CFG8..CFG11.
 struct ByteKey {
@@ -318,9 +306,8 @@ PageModel TrimModel() {
   model.bytes.push_back({"PW_REG", kNoLabelId, "PW_REG = 0x%02x", "PW_REG = 0x%02x"});
   for (const Field& field : Fields())
     if (field.trim_id != kNone) model.controls.push_back(TrimControl(field));
-  for (const OscRegBox& box : kOscRegBoxes)
-    model.controls.push_back(
-        Combo(box.id, box.caption, box.entries, FieldChoices(kOscReg, box.mask, box.entries.size(), Entry)));
+  for (ControlModel& control : TestRegisterControls(kTestRegister, kOscReg))
+    model.controls.push_back(std::move(control));
   model.controls.push_back(HexEdit(kPassword, "password", {kPwReg}));
   model.save = TrimSaveOrder();
   model.load = Without(model.save, S::kByte, TrimIndex(1));
@@ -410,8 +397,7 @@ void CMCU02Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int 
 
 void CMCU02Adt::AfterLoad() {
   byte_ref(TrimIndex(1)) = static_cast<std::uint8_t>(loaded_selection(kTrimLdo) * 16 + loaded_selection(kTrimBor));
-  for (const OscRegBox& box : kOscRegBoxes)
-    ShowSelection(box.id, (byte(kOscReg) & box.mask) >> std::countr_zero(box.mask));
+  for (const auto& [id, entry] : TestRegisterSelections(kTestRegister, byte(kOscReg))) ShowSelection(id, entry);
 }
 
 }  // namespace orvik::chippages

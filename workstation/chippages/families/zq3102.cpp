@@ -59,7 +59,6 @@ constexpr std::uint8_t kCfg0Spare = 0xC0;
 constexpr std::uint8_t kCfg1Spare = 0xC0;
 constexpr std::uint8_t kOscRegSpare = 0xF8;
 
-std::uint8_t Entry(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
 std::uint8_t ResistorCode(std::size_t entry) { return static_cast<std::uint8_t>(entry ^ 0x17); }
 std::uint8_t Osc100kCode(std::size_t entry) { return static_cast<std::uint8_t>(entry ^ 0x0F); }
 
@@ -76,10 +75,10 @@ std::vector<ControlModel> TrimFieldControls(const TrimFieldIds& ids, std::vector
       Combo(ids.rb_test, "CSD_RB_TEST", kTestChoices, AlsoClearing(BitChoices(cfg1, 0x20), kCfg1Spare)),
       Combo(ids.adj_rb, "下拉电阻修调", std::move(resistors),
             AlsoClearing(FieldChoices(cfg1, 0x1F, 32, ResistorCode), kCfg1Spare)),
-      Combo(ids.band_gap, "BandGap", kBandGapList, FieldChoices(cfg1 + 1, 0xFF, kBandGapList.size(), Entry)),
+      Combo(ids.band_gap, "BandGap", kBandGapList, FieldChoices(cfg1 + 1, 0xFF, kBandGapList.size(), EntryCode)),
       Combo(ids.osc100k, osc100k_caption, std::move(osc100k),
             FieldChoices(cfg1 + 2, 0xFF, kOsc100kList.size(), Osc100kCode)),
-      Combo(ids.osc, "OSC输出频率", kRatioList, FieldChoices(cfg1 + 3, 0xFF, kRatioList.size(), Entry)),
+      Combo(ids.osc, "OSC输出频率", kRatioList, FieldChoices(cfg1 + 3, 0xFF, kRatioList.size(), EntryCode)),
   };
 }
 

@@ -63,7 +63,6 @@ const Variant* FindVariant(int ic_type) {
 // (CFG0 7..2, CFG1 7..6, CFG5 7..3, OSC_REG 7..3), which the chip reserves.
 std::uint8_t ResistorCode(std::size_t entry) { return static_cast<std::uint8_t>(entry ^ 0x17); }
 std::uint8_t BandGapCode(std::size_t entry) { return static_cast<std::uint8_t>(entry ^ 0x0B); }
-std::uint8_t SameCode(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
 
 const std::vector<std::string> kTestEntries = {"测试", "不测试"};
 const std::vector<std::string> kFlashEntries = {"16kByte", "32kByte"};
@@ -77,7 +76,7 @@ std::vector<ControlModel> TrimControls(std::array<int, 5> ids, int rb_byte) {
       Combo(ids[0], "CSD_RB_TEST", kTestEntries, AlsoClearing(BitChoices(rb_byte, 0x20), 0xC0)),
       Combo(ids[1], "ADJ_RB", zq3103::ResistorList(), FieldChoices(rb_byte, 0xDF, 32, ResistorCode)),
       Combo(ids[2], "ADJ_BG", zq3103::BandGapList(), FieldChoices(bg_byte, 0xFF, 32, BandGapCode)),
-      Combo(ids[3], "ADJ_TRIM(KHz)", zq3103::TrimList(), FieldChoices(khz_byte, 0xFF, 32, SameCode)),
+      Combo(ids[3], "ADJ_TRIM(KHz)", zq3103::TrimList(), FieldChoices(khz_byte, 0xFF, 32, EntryCode)),
       Combo(ids[4], "ADJ_OSC(MHz)", zq3103::RatioList(),
             FieldChoices(osc_byte, 0xFF, 128, [](std::size_t entry) { return static_cast<std::uint8_t>(entry << 1); })),
   };
@@ -122,7 +121,7 @@ PageModel TrimModel() {
   model.controls.push_back(
       Combo(kTestClock, "测试时钟", {"不输出", "输出"}, AlsoClearing(BitChoices(kOscReg, 0x04), 0xF8)));
   model.controls.push_back(Combo(kTestClockSource, "测试时钟选择", {"OSC_1M", "OSC_RC", "2M", "OSC_XTAL"},
-                                 FieldChoices(kOscReg, 0xFB, 4, SameCode)));
+                                 FieldChoices(kOscReg, 0xFB, 4, EntryCode)));
   return model;
 }
 

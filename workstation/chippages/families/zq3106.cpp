@@ -62,17 +62,16 @@ const Variant* FindVariant(int ic_type) {
 
 // Every handler of a byte's fields also clears the byte's unowned high bits
 // (CFG0 7..2, CFG5 7..3, OSC_REG 7..5), which the chip reserves.
-std::uint8_t SameCode(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
 
 const std::vector<std::string> kTestEntries = {"测试", "不测试"};
 
 // The whole-byte trims the two pages share, on the bytes each page keeps them in.
 std::vector<ControlModel> TrimControls(std::array<int, 4> ids, int rb_byte) {
   return {
-      Combo(ids[0], "ADJ_RB", zq3106::ResistorList(), FieldChoices(rb_byte, 0xFF, 32, SameCode)),
-      Combo(ids[1], "ADJ_BG", zq3106::BandGapList(), FieldChoices(rb_byte + 1, 0xFF, 32, SameCode)),
-      Combo(ids[2], "ADJ_32k(kHz)", zq3106::Khz32List(), FieldChoices(rb_byte + 2, 0xFF, 64, SameCode)),
-      Combo(ids[3], "ADJ_OSC(MHz)", zq3106::RatioList(), FieldChoices(rb_byte + 3, 0xFF, 256, SameCode)),
+      Combo(ids[0], "ADJ_RB", zq3106::ResistorList(), FieldChoices(rb_byte, 0xFF, 32, EntryCode)),
+      Combo(ids[1], "ADJ_BG", zq3106::BandGapList(), FieldChoices(rb_byte + 1, 0xFF, 32, EntryCode)),
+      Combo(ids[2], "ADJ_32k(kHz)", zq3106::Khz32List(), FieldChoices(rb_byte + 2, 0xFF, 64, EntryCode)),
+      Combo(ids[3], "ADJ_OSC(MHz)", zq3106::RatioList(), FieldChoices(rb_byte + 3, 0xFF, 256, EntryCode)),
   };
 }
 
@@ -116,7 +115,7 @@ PageModel TrimModel() {
            Combo(kRbTest, "CSD_RB_TEST", kTestEntries, BitChoices(kOscReg, 0x08)),
            Combo(kTestClock, "TEST_CLK_EN", {"不输出", "输出"}, BitChoices(kOscReg, 0x04)),
            Combo(kClockSource, "CLK_SEL", {"OSC_1M", "OSC_32k", "2M/12", "外部32k"},
-                 FieldChoices(kOscReg, 0x03, 4, SameCode)),
+                 FieldChoices(kOscReg, 0x03, 4, EntryCode)),
        }) {
     control.choices = AlsoClearing(std::move(control.choices), 0xE0);
     model.controls.push_back(std::move(control));
