@@ -106,6 +106,35 @@ void ChipPages::Load(int IC_type, PageKind kind, const common::ini::PrivateProfi
   }
 }
 
+void ChipPages::ApplyFileConfig(int IC_type, std::uint8_t cfg0) {
+  Pages& p = *pages_;
+  switch (FamilyOf(IC_type)) {
+    case Family::kZq3101:
+      p.zq3101.ApplyFileConfig(cfg0);
+      return p.zq3101.EnableChoices(false);
+    case Family::kZq3102:
+      p.zq3102.ApplyFileConfig(cfg0);
+      return p.zq3102.EnableChoices(false);
+    case Family::kZq3103:
+      return p.zq3103.ApplyFileConfig(cfg0);
+    case Family::kZq3106:
+      return p.zq3106.ApplyFileConfig(cfg0);
+    default:  // the others only report the byte
+      return;
+  }
+}
+
+void ChipPages::FreeFileConfig() {
+  pages_->zq3101.EnableChoices(true);
+  pages_->zq3102.EnableChoices(true);
+}
+
+void ChipPages::ApplyReadConfig(int IC_type, const std::array<std::uint8_t, 14>& config) {
+  if (FamilyOf(IC_type) == Family::kMcu02) pages_->mcu02.ApplyReadConfig(IC_type, config);
+}
+
+bool ChipPages::Zq3120Locked() const { return pages_->zq3120.locked(); }
+
 std::vector<std::uint8_t> ChipPages::ConfigWordWrite(int IC_type) const {
   const Pages& p = *pages_;
   switch (FamilyOf(IC_type)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,6 +48,15 @@ class ChipPages {
   // LoadSettings of that page, told the variant where the page serves several types.
   void Load(int IC_type, PageKind kind, const common::ini::PrivateProfile& parameters,
             common::text::Language language = common::text::Language::kChinese);
+
+  // A production file's CFG0 (IC_type 1..7) moves the configuration page's
+  // choices and locks them; reading an Intel HEX file frees them again.
+  void ApplyFileConfig(int IC_type, std::uint8_t cfg0);
+  void FreeFileConfig();
+  // The configuration of an MCU02 chip (IC_type 10..12) as read back, CFG0..CFG13.
+  void ApplyReadConfig(int IC_type, const std::array<std::uint8_t, 14>& config);
+  // The ZQ3120 configuration page keeps the chip's words 0 and 1.
+  [[nodiscard]] bool Zq3120Locked() const;
 
   // The configuration-word write: the first command's bytes, and for IC_type
   // 10..13 the second step's (empty otherwise).

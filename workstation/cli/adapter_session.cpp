@@ -18,7 +18,9 @@ std::unique_ptr<AdapterSession> OpenAdapterSession(const GlobalOptions& options,
   if (!session->transport) return nullptr;
   session->state.IC_type = IC_type;
   session->state.language = options.language;
-  session->link = std::make_unique<CMUSBHid>(*session->transport, session->state, session->sink);
+  LinkTimings timings;
+  timings.answer_wait = std::chrono::milliseconds(options.answer_wait_ms);
+  session->link = std::make_unique<CMUSBHid>(*session->transport, session->state, session->sink, timings);
   return session;
 }
 

@@ -13,6 +13,7 @@ struct CommandContext {
   const GlobalOptions& options;
   std::ostream& out;  // results
   std::ostream& err;  // diagnostics
+  bool err_is_terminal = false;  // progress bars only where a person watches
 };
 
 // A leaf command: the subcommand that selects it and what it does, returning
@@ -25,7 +26,8 @@ using Commands = std::vector<Command>;
 
 void AddChipsCommand(CLI::App& app, Commands& commands);
 void AddImageCommands(CLI::App& app, Commands& commands);
-void AddConnectCommand(CLI::App& app, Commands& commands);
 void AddPageCommands(CLI::App& app, Commands& commands);
+void AddOperationCommands(CLI::App& app, Commands& commands);
+void AddProductionFileCommands(CLI::App& app, Commands& commands);
 
 }  // namespace orvik::cli

@@ -15,6 +15,7 @@ struct GlobalOptions {
   common::text::Language language = common::text::Language::kChinese;
   bool json = false;
   std::optional<std::filesystem::path> settings;  // folder of Parameters.ini, else the settings directory
+  int answer_wait_ms = 1000;  // per answer inside a transfer; three of them without any status end a command
 };
 
 }  // namespace orvik::cli

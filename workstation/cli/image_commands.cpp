@@ -7,6 +7,7 @@
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
 #include "workstation/cli/orvik_cli.h"
+#include "workstation/cli/print_notices.h"
 #include "workstation/images/open_image.h"
 
 namespace orvik::cli {
@@ -15,12 +16,6 @@ namespace {
 struct ImageArguments {
   std::string file;
 };
-
-void PrintNotices(const CommandContext& context, const Notices& notices) {
-  for (const Notice& notice : notices) {
-    (notice.kind == Notice::Kind::kMessageList ? context.out : context.err) << notice.text << '\n';
-  }
-}
 
 int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
   std::string error;
@@ -34,8 +29,7 @@ int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
   const OpenImageOutcome outcome = OpenImageFile(*image, arguments.file, *IC_type, context.options.language);
 
   if (context.options.json) {
-    nlohmann::json messages = nlohmann::json::array();
-    for (const Notice& notice : outcome.notices) messages.push_back(notice.text);
+    const nlohmann::json messages = NoticeTexts(outcome.notices);
     const nlohmann::json report{{"file", arguments.file},       {"ic_type", outcome.IC_type},
                                 {"length", image->length},      {"checksum", image->checksum},
                                 {"loaded", image->file_loaded}, {"messages", messages}};

@@ -1,11 +1,26 @@
 #include "workstation/cli/orvik_cli.h"
 
+#include <cstdio>
+#include <iostream>
 #include <map>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "workstation/cli/command.h"
 
 namespace orvik::cli {
 namespace {
+
+bool IsTerminal(std::FILE* stream) {
+#ifdef _WIN32
+  return _isatty(_fileno(stream)) != 0;
+#else
+  return isatty(fileno(stream)) != 0;
+#endif
+}
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
   app.add_option("--adapter", options.adapter, "Adapter: hid (USB), sim (simulated, in process) or tcp:HOST:PORT")
@@ -16,6 +31,9 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
           {"zh", common::text::Language::kChinese}, {"en", common::text::Language::kEnglish}}));
   app.add_flag("--json", options.json, "Print the result as JSON");
   app.add_option("--settings", options.settings, "Folder holding Parameters.ini (default: the settings directory)");
+  app.add_option("--answer-wait-ms", options.answer_wait_ms, "How long to wait for each answer of the adapter")
+      ->check(CLI::Range(10, 60000))
+      ->capture_default_str();
 }
 
 }  // namespace
@@ -30,12 +48,13 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   Commands commands;
   AddChipsCommand(app, commands);
   AddImageCommands(app, commands);
-  AddConnectCommand(app, commands);
   AddPageCommands(app, commands);
+  AddOperationCommands(app, commands);
+  AddProductionFileCommands(app, commands);
   for (const Command& command : commands) {
     command.subcommand->footer(
         "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --chip N|LABEL, --lang zh|en, "
-        "--json, --settings DIR (orvik-cli --help)");
+        "--json, --settings DIR, --answer-wait-ms MS (orvik-cli --help)");
   }
 
   try {
@@ -45,7 +64,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return code == 0 ? kSuccess : kBadInput;
   }
 
-  const CommandContext context{options, out, err};
+  const CommandContext context{options, out, err, &err == &std::cerr && IsTerminal(stderr)};
   for (const Command& command : commands) {
     if (command.subcommand->parsed()) return command.run(context);
   }

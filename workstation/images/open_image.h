@@ -36,6 +36,21 @@ struct OpenImageOutcome {
 // reading is kept in `production_file`.
 std::int32_t LoadWriteImage(WriteImage& image, Notices& notices, std::optional<ProductionFileRead>& production_file);
 
+// The size check after a load: within the limit, the checksum line and the
+// hex dump; otherwise the size message (in a message box).
+struct SizeRule {
+  std::uint32_t limit;  // inclusive
+  bool accepts_empty;
+  std::string_view checksum_format;
+  common::text::TextPair size_message;
+};
+void CheckImageSize(WriteImage& image, const std::optional<SizeRule>& rule, common::text::Language language,
+                    OpenImageOutcome& outcome);
+
+// Loads image.last_path, trims the length and notes what the load asks of
+// the pages; a production file names the chip in `outcome`.
+void LoadLastFile(WriteImage& image, OpenImageOutcome& outcome);
+
 // The "打开文件" command once a file was chosen: remembers the path, loads it,
 // trims trailing 0xFF bytes, checks the length against the chip's limit and
 // reports the checksum or the size message.

@@ -10,4 +10,8 @@ int ReadSavedIcType(const common::ini::PrivateProfile& parameters) {
   return parameters.ReadInt("InitParameters", "m_ictype", 0);
 }
 
+std::string SaveIcType(common::ini::PrivateProfile& parameters, int IC_type) {
+  return parameters.WriteIniInt("InitParameters", "m_ictype", IC_type);
+}
+
 }  // namespace orvik

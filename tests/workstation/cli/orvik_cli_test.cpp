@@ -154,7 +154,7 @@ TEST_F(OrvikCliTest, ConnectFindsTheSimulatedAdapterAndChecksItsVersion) {
 TEST_F(OrvikCliTest, ConnectWithoutAnAdapterExitsWithThree) {
   const auto result = Cli({"connect", "--adapter", "tcp:127.0.0.1:1"});
   EXPECT_EQ(result.code, kNoAdapter);
-  EXPECT_EQ(result.err, "无USB设备!\n");
+  EXPECT_EQ(result.out, "无USB设备!\n");
   EXPECT_EQ(Cli({"connect", "--adapter", "usb"}).code, kBadInput);
 }
 

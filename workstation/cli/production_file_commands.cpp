@@ -1,0 +1,124 @@
+#include <chrono>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "workstation/chippages/chip_pages.h"
+#include "workstation/cli/chip_option.h"
+#include "workstation/cli/command.h"
+#include "workstation/cli/orvik_cli.h"
+#include "workstation/cli/print_notices.h"
+#include "workstation/images/open_image.h"
+#include "workstation/images/production_file.h"
+
+namespace orvik::cli {
+namespace {
+
+struct VxArguments {
+  std::string image;
+  std::string out;
+  int mode = 2;  // the anti-serial-code selection: 0 normal, 1 high-end, 2 none
+};
+
+// Where --out puts the file: into a folder under the suggested name, else
+// at the path given (its extension may already be the one the file gets).
+std::filesystem::path ChosenPath(const std::filesystem::path& out, const ProductionFilePlan& plan) {
+  std::error_code error;
+  if (std::filesystem::is_directory(out, error)) return out / plan.suggested_name;
+  std::filesystem::path chosen = out;
+  if (chosen.extension() == plan.extension) chosen.replace_extension();
+  return chosen;
+}
+
+int Create(const VxArguments& arguments, const CommandContext& context) {
+  std::string error;
+  const auto IC_type = ResolveChip(context.options, error);
+  if (!IC_type) {
+    context.err << error << '\n';
+    return kBadInput;
+  }
+  const auto language = context.options.language;
+  auto image = std::make_unique<WriteImage>();
+  common::hex::Erase(image->buffer);
+  OpenImageOutcome opened = OpenImageFile(*image, arguments.image, *IC_type, language);
+  Notices notices = opened.notices;
+
+  // The configuration byte comes from the chip's page as Parameters.ini keeps it.
+  auto pages = std::make_unique<chippages::ChipPages>();
+  pages->Load(opened.IC_type, chippages::PageKind::kConfiguration,
+              common::ini::PrivateProfile(ParametersPath(context.options)), language);
+  const auto plan = PlanProductionFile(*image, opened.IC_type, pages->ProductionFileBytes(opened.IC_type),
+                                       arguments.mode, std::chrono::system_clock::now(), language, notices);
+  std::filesystem::path written;
+  if (plan) {
+    const auto chosen = ChosenPath(arguments.out, *plan);
+    WriteProductionFile(*image, *plan, chosen, language, notices);
+    written = chosen;
+    written += plan->extension;
+  }
+  std::error_code missing;
+  const bool created = plan && std::filesystem::is_regular_file(written, missing);
+  if (context.options.json) {
+    context.out << nlohmann::json{{"file", created ? written.string() : ""},
+                                  {"ic_type", opened.IC_type},
+                                  {"length", image->length},
+                                  {"created", created},
+                                  {"messages", NoticeTexts(notices)}}
+                       .dump()
+                << '\n';
+  } else {
+    PrintNotices(context, notices);
+  }
+  return created ? kSuccess : kBadInput;
+}
+
+int Info(const VxArguments& arguments, const CommandContext& context) {
+  std::string error;
+  const auto IC_type = ResolveChip(context.options, error);
+  if (!IC_type) {
+    context.err << error << '\n';
+    return kBadInput;
+  }
+  auto image = std::make_unique<WriteImage>();
+  const OpenImageOutcome opened = OpenImageFile(*image, arguments.image, *IC_type, context.options.language);
+  const auto& file = opened.production_file;
+  const bool read = file && file->IC_type.has_value();
+  if (context.options.json) {
+    nlohmann::json report{{"file", arguments.image},       {"ic_type", opened.IC_type},
+                          {"length", image->length},       {"checksum", image->checksum},
+                          {"loaded", image->file_loaded},  {"messages", NoticeTexts(opened.notices)}};
+    if (read && file->config_byte) report["cfg0"] = *file->config_byte;
+    if (read && file->anti_serial_selection) report["anti_serial_selection"] = *file->anti_serial_selection;
+    if (read) report["eeprom_block"] = file->eeprom_block_loaded;
+    context.out << report.dump() << '\n';
+  } else {
+    PrintNotices(context, opened.notices);
+  }
+  return read && image->file_loaded ? kSuccess : kBadInput;
+}
+
+}  // namespace
+
+void AddProductionFileCommands(CLI::App& app, Commands& commands) {
+  CLI::App* vx = app.add_subcommand("vx", "Create or inspect production files (.vx, .nvx, .mvx)");
+  vx->require_subcommand(1);
+  auto arguments = std::make_shared<VxArguments>();
+
+  CLI::App* create = vx->add_subcommand(
+      "create", "Bundle IMAGE with the chip's configuration byte (from Parameters.ini) into a production file");
+  create->add_option("IMAGE", arguments->image, "Intel HEX (.hex) or binary (.bin) image")->required();
+  create->add_option("--out", arguments->out, "File to write (its extension follows the mode), or a folder")
+      ->required();
+  create
+      ->add_option("--mode", arguments->mode,
+                   "Anti-serial-code mode of ZQ4905/ZQ4904/ZQ4903 files: normal (.mvx), high (.nvx) or none (.vx)")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"normal", 0}, {"high", 1}, {"none", 2}}));
+  commands.push_back({create, [arguments](const CommandContext& context) { return Create(*arguments, context); }});
+
+  CLI::App* info = vx->add_subcommand("info", "Open a production file as the programming page does");
+  info->add_option("FILE", arguments->image, "Production file (.vx, .nvx, .mvx)")->required();
+  commands.push_back({info, [arguments](const CommandContext& context) { return Info(*arguments, context); }});
+}
+
+}  // namespace orvik::cli

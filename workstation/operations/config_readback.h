@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/hid/report.h"
+#include "common/text/language.h"
+#include "workstation/operations/answer_bytes.h"
+
+namespace orvik {
+
+// What the programming page learns from a configuration read-back.
+struct ConfigReadBack {
+  bool good = false;  // the operation may go on
+  std::vector<std::uint8_t> kept;  // configuration copy from byte 0
+  // IC_type 10..13 only.
+  std::uint8_t main_password = 0;
+  bool eeprom_enabled = false;
+  std::uint8_t eeprom_size_code = 0;
+  // IC_type 10..12: CFG0..CFG13 as the chip holds them, for its configuration page.
+  std::optional<std::array<std::uint8_t, 14>> mcu02_config;
+};
+
+struct ReadBackContext {
+  int IC_type = 0;
+  common::text::Language language = common::text::Language::kChinese;
+  bool zq3120_locked = false;  // the ZQ3120 page keeps the chip's words 0 and 1
+};
+
+// Shows an answer to CMD_READ_CONFIG in `lines` and checks it for the chip's
+// family. A rejected read-back has its reason as the last line.
+[[nodiscard]] ConfigReadBack CheckConfigReadBack(const common::hid::Report& answer, const ReadBackContext& context,
+                                                 Lines& lines);
+
+// The variant of a chip family that a word tells apart (ZQ3103 and ZQ3106
+// groups by word 5; MCU01 by word 1).
+[[nodiscard]] bool VariantMatches(int IC_type, std::uint8_t word);
+
+}  // namespace orvik

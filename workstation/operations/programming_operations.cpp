@@ -1,0 +1,676 @@
+#include "workstation/operations/programming_operations.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+#include "common/hex/hex_dump.h"
+#include "common/hex/image_checksum.h"
+#include "common/text/format.h"
+#include "workstation/images/reload_image.h"
+#include "workstation/operations/config_readback.h"
+#include "workstation/operations/config_write.h"
+#include "workstation/operations/control_ids.h"
+#include "workstation/operations/operation_texts.h"
+#include "workstation/operations/trim_answer.h"
+
+namespace orvik {
+namespace {
+
+using common::hid::Report;
+using common::text::Format;
+using common::text::Language;
+using common::text::TextPair;
+using namespace protocol;
+using namespace controls;
+
+constexpr std::uint8_t kGood = 1;
+constexpr std::uint8_t kSerialErased = 2;
+constexpr std::uint8_t kSerialNotErased = 1;
+
+// CMD_ERASE_MAIN of a chip without a main password: no read-back gives the
+// page a byte for it, so it sends a fixed 0 rather than whatever the last
+// command left in the report.
+constexpr std::uint8_t kNoMainPassword = 0x00;
+// CMD_ERASE_EEPROM of the ZQ3105 and ZQ3106 groups, sent before any
+// read-back: their 2 KiB EEPROM in the size-code reckoning ((code + 1) KiB).
+constexpr std::uint8_t kTwoKiBSizeCode = 1;
+
+bool Between(int value, int low, int high) { return value >= low && value <= high; }
+
+}  // namespace
+
+ProgrammingOperations::ProgrammingOperations(CMUSBHid& link, WorkstationState& state, ProgrammingBuffers& buffers,
+                                             chippages::ChipPages& pages,
+                                             const common::ini::PrivateProfile& parameters, ProgrammingView& view)
+    : link_(link), state_(state), buffers_(buffers), pages_(pages), parameters_(parameters), view_(view) {}
+
+bool ProgrammingOperations::HasEeprom() const {
+  const ChipEntry* chip = FindChip(IC_type());
+  return chip != nullptr && chip->eeprom != EepromKind::kNoEeprom;
+}
+
+void ProgrammingOperations::Say(const TextPair& text) { view_.AppendMessage(text.Pick(language())); }
+void ProgrammingOperations::Say(std::string_view line) { view_.AppendMessage(line); }
+void ProgrammingOperations::Say(const Lines& lines) {
+  for (const auto& line : lines) view_.AppendMessage(line);
+}
+
+void ProgrammingOperations::Fail(OperationOutcome outcome) {
+  if (outcome_ != OperationOutcome::kTimedOut) outcome_ = outcome;
+}
+
+void ProgrammingOperations::Abort(const TextPair& text) {
+  Say(text);
+  Fail();
+  Finish();
+}
+
+void ProgrammingOperations::Enable(std::initializer_list<int> ids, bool enabled) {
+  view_.EnableControls(std::span<const int>(ids.begin(), ids.size()), enabled);
+}
+
+void ProgrammingOperations::EnableProgrammingButtons(bool enabled) {
+  view_.EnableControls(kProgrammingButtons, enabled);
+  if (HasEeprom()) view_.EnableControls(kEepromButtons, enabled);
+}
+
+void ProgrammingOperations::StartOperation(bool Flags::*flag) {
+  flags_ = {};
+  flags_.*flag = true;
+  config_second_step_ = false;
+  outcome_ = OperationOutcome::kNone;
+}
+
+void ProgrammingOperations::Finish() {
+  // A write that never reached its verification failed.
+  if (flags_.write_flash || flags_.write_config) {
+    view_.ShowResult(ResultPicture::kNg);
+    Fail();
+  }
+  flags_ = {};
+  config_second_step_ = false;
+  link_.SendCommand(CMD_EXIT_PROG);
+  view_.ShowProgress(false);
+  EnableProgrammingButtons(true);
+  if (outcome_ == OperationOutcome::kNone) outcome_ = OperationOutcome::kSucceeded;
+  view_.OperationFinished();
+}
+
+void ProgrammingOperations::KeepSent(std::span<const std::uint8_t> bytes) {
+  sent_count_ = std::min(bytes.size(), config_copy_.size());
+  std::copy_n(bytes.begin(), sent_count_, config_copy_.begin());
+}
+
+// ---- Buttons ---------------------------------------------------------------
+
+OpenImageOutcome ProgrammingOperations::OpenFile(const std::filesystem::path& path) {
+  view_.ShowResult(ResultPicture::kHidden);
+  OpenImageOutcome outcome = OpenImageFile(buffers_.write, path, IC_type(), language());
+  ApplyOpenedFile(outcome);
+  return outcome;
+}
+
+void ProgrammingOperations::ApplyOpenedFile(const OpenImageOutcome& outcome) {
+  if (outcome.page_effects.hex_reader_ran) pages_.FreeFileConfig();
+  if (const auto& file = outcome.production_file; file && file->IC_type) {
+    state_.IC_type = *file->IC_type;
+    SwitchChip();
+    if (file->config_byte) pages_.ApplyFileConfig(*file->IC_type, *file->config_byte);
+    if (file->anti_serial_selection) buffers_.anti_serial_selection = *file->anti_serial_selection;
+  }
+  for (const Notice& notice : outcome.notices) {
+    if (notice.kind == Notice::Kind::kMessageList) {
+      view_.AppendMessage(notice.text);
+    } else {
+      view_.ShowMessageBox(notice.text);
+    }
+  }
+  if (!outcome.write_pane.empty()) view_.ShowPane(BufferPane::kWriteBuffer, outcome.write_pane);
+}
+
+void ProgrammingOperations::OneClickWrite() {
+  Enable({kWriteFlash, kOpenFile, kReadFlash, kWriteConfig, kReadConfig, kPower3V, kPower5V, kPowerOff, kTrimToggle,
+          kWriteEeprom, kReadEeprom},
+         false);
+  view_.ShowResult(ResultPicture::kBusy);
+  StartOperation(&Flags::write_flash);
+  WriteImage& image = buffers_.write;
+  std::error_code error;
+  if (!image.fresh_load && !image.last_path.empty() && std::filesystem::is_regular_file(image.last_path, error)) {
+    ApplyOpenedFile(ReloadWriteImage(image, IC_type(), language()));
+  }
+  image.fresh_load = false;
+  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+  link_.SendCommand(CMD_READY, {&type, 1});
+}
+
+void ProgrammingOperations::ReadFlash() {
+  Enable({kReadFlash, kOpenFile, kWriteFlash, kWriteConfig, kReadConfig, kPower3V, kPower5V, kPowerOff, kTrimToggle,
+          kWriteEeprom, kReadEeprom},
+         false);
+  view_.ShowResult(ResultPicture::kHidden);
+  StartOperation(&Flags::read_flash);
+  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+  link_.SendCommand(CMD_READY, {&type, 1});
+}
+
+void ProgrammingOperations::ReadConfig() {
+  Enable({kReadConfig}, false);
+  view_.ShowResult(ResultPicture::kHidden);
+  StartOperation(&Flags::read_config);
+  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+  link_.SendCommand(CMD_READY, {&type, 1});
+}
+
+void ProgrammingOperations::WriteConfig() {
+  Enable({kWriteConfig}, false);
+  view_.ShowResult(ResultPicture::kBusy);
+  StartOperation(&Flags::write_config);
+  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+  link_.SendCommand(CMD_READY, {&type, 1});
+}
+
+void ProgrammingOperations::WriteEeprom() {
+  Enable({kWriteEeprom}, false);
+  view_.ShowResult(ResultPicture::kHidden);
+  StartOperation(&Flags::eeprom_write);
+  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+  link_.SendCommand(CMD_READY, {&type, 1});
+}
+
+void ProgrammingOperations::ReadEeprom() {
+  Enable({kReadEeprom}, false);
+  view_.ShowResult(ResultPicture::kHidden);
+  StartOperation(&Flags::eeprom_read);
+  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+  link_.SendCommand(CMD_READY, {&type, 1});
+}
+
+void ProgrammingOperations::EraseSerialCode() {
+  Enable({kReadConfig}, false);
+  view_.ShowResult(ResultPicture::kHidden);
+  StartOperation(&Flags::serial_erase);
+  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+  link_.SendCommand(CMD_READY, {&type, 1});
+}
+
+void ProgrammingOperations::PowerOn3V() {
+  Enable({kWriteFlash, kReadFlash, kReadConfig, kTrimToggle, kWriteEeprom, kReadEeprom}, false);
+  outcome_ = OperationOutcome::kNone;
+  link_.SendCommand(CMD_POWER_3V);
+}
+
+void ProgrammingOperations::PowerOn5V() {
+  Enable({kWriteFlash, kReadFlash, kReadConfig, kTrimToggle, kWriteEeprom, kReadEeprom}, false);
+  outcome_ = OperationOutcome::kNone;
+  link_.SendCommand(CMD_POWER_5V);
+}
+
+void ProgrammingOperations::PowerOff() {
+  Enable({kWriteFlash, kReadFlash, kReadConfig, kTrimToggle}, true);
+  if (HasEeprom()) view_.EnableControls(kEepromButtons, true);
+  outcome_ = OperationOutcome::kNone;
+  link_.SendCommand(CMD_POWER_OFF);
+}
+
+void ProgrammingOperations::ToggleTrimMode() {
+  trim_mode_ = !trim_mode_;
+  Enable({kWriteTrim}, trim_mode_);
+  Enable({kWriteFlash, kReadFlash, kReadConfig}, !trim_mode_);
+  Enable({kWriteConfig}, false);
+  if (trim_mode_) {
+    view_.SetControlText(kTrimToggle, texts::kTrimLeave);
+    pages_.Load(IC_type(), chippages::PageKind::kTrim, parameters_, language());
+    outcome_ = OperationOutcome::kNone;
+    const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+    link_.SendCommand(CMD_READY, {&type, 1});
+  } else {
+    view_.SetControlText(kTrimToggle, texts::kTrimEnter);
+    pages_.Load(IC_type(), chippages::PageKind::kConfiguration, parameters_, language());
+    if (IC_type() != 13) {
+      if (chippages::ChipPage* page = pages_.Page(IC_type(), chippages::PageKind::kConfiguration)) {
+        page->ShowTrimFields(true);
+      }
+    }
+    if (IC_type() != 0) Enable({kWriteConfig}, true);
+    link_.SendCommand(CMD_EXIT_PROG);
+    Say(texts::kTrimLeft);
+  }
+  SwitchChip();
+}
+
+void ProgrammingOperations::WriteTrim() {
+  outcome_ = OperationOutcome::kNone;
+  const auto bytes = pages_.TrimWordWrite(IC_type());
+  KeepSent(bytes);
+  link_.SendCommand(CMD_WRITE_TRIM, bytes);
+}
+
+void ProgrammingOperations::SwitchChip() {
+  const ChipEntry* chip = FindChip(IC_type());
+  if (chip == nullptr) return;
+  view_.SwitchChipPages();
+  const bool eeprom_buttons = chip->eeprom == EepromKind::kEepromBuffers ||
+                              (chip->eeprom == EepromKind::kFlashBlock && !trim_mode_);
+  view_.EnableControls(kEepromButtons, eeprom_buttons);
+  if (IC_type() == 0 && !trim_mode_) Enable({kWriteConfig}, false);
+  if (chip->eeprom == EepromKind::kFlashBlock) {
+    view_.ShowEepromTable(EepromTable::kWrite, EepromWriteData(buffers_, IC_type()));
+    view_.ShowEepromTable(EepromTable::kRead, EepromReadData(buffers_, IC_type()));
+  }
+}
+
+// ---- Statuses --------------------------------------------------------------
+
+void ProgrammingOperations::HandleStatus(const LinkStatus& status) {
+  const Report& answer = status.answer;
+  switch (status.code) {
+    case ST_NO_DEVICE:
+      return Say(texts::kNoDevice);
+    case ST_DEVICE_FOUND:
+      Say(texts::kDeviceFound);
+      link_.SendGetVersion();
+      return;
+    case ST_TIMEOUT:
+      Say(texts::kTimeout);
+      Fail(OperationOutcome::kTimedOut);
+      return Finish();
+    case ST_VERSION_OK:
+    case ST_VERSION_BAD: {
+      const bool ok = status.code == ST_VERSION_OK;
+      Say(ok ? texts::kVersionOk : texts::kVersionBad);
+      Say(std::string(texts::kVersionLine.Pick(language())) + link_.version_text());
+      return EnableProgrammingButtons(ok);
+    }
+    case ST_READY:
+      Say(texts::kReady);
+      link_.SendCommand(CMD_ENTER_PROG);
+      return;
+    case ST_PROG_MODE:
+      return OnProgrammingMode(answer);
+    case ST_EXIT_PROG:
+      if (Between(IC_type(), 3, 13) && answer[2] == kInProgrammingMode) Say(texts::kExitFailed);
+      return;
+    case ST_CONFIG_DATA:
+      return OnConfigData(answer);
+    case ST_ERASE_MAIN:
+      return OnEraseMain(answer);
+    case ST_CFG0:
+      return OnCfg0(answer);
+    case ST_ERASE_INFO:
+      return OnEraseInfo(answer);
+    case ST_WRITE_START:
+      return OnWriteStart();
+    case ST_WRITE_STEP:
+    case ST_READ_STEP:
+    case ST_EE_STEP:
+      return ShowTransferProgress();
+    case ST_WRITE_DONE:
+      return OnWriteDone();
+    case ST_READ_START:
+      return OnReadStart();
+    case ST_READ_DONE:
+      return OnReadDone();
+    case ST_POWER_3V:
+      return OnPower(answer, texts::kPower3VOk, texts::kPower3VFailed);
+    case ST_POWER_5V:
+      return OnPower(answer, texts::kPower5VOk, texts::kPower5VFailed);
+    case ST_POWER_OFF:
+      return OnPower(answer, texts::kPowerOffOk, texts::kPowerOffFailed);
+    case ST_TRIM:
+      return OnTrim(answer);
+    case ST_ERASE_EEPROM:
+      return OnEraseEeprom(answer);
+    case ST_EE_WRITE_START:
+      return OnEepromWriteStart();
+    case ST_EE_WRITE_DONE:
+      return OnEepromWriteDone();
+    case ST_EE_READ_START:
+      return OnEepromReadStart();
+    case ST_EE_READ_DONE:
+      return OnEepromReadDone();
+    case ST_WRITE_CRC_ERR:
+      return Abort(texts::kWriteCrcError);
+    case ST_READ_CRC_ERR:
+      return Abort(texts::kReadCrcError);
+    case ST_READ_CHECK_ERR:
+      return Abort(texts::kReadCheckError);
+    case ST_ERASE_SYSTEM:
+      return OnEraseSystem(answer);
+  }
+}
+
+void ProgrammingOperations::ShowTransferProgress() {
+  const std::uint32_t total = link_.transfer_total();
+  if (total == 0) return;
+  view_.SetProgress(static_cast<int>(std::min<std::uint64_t>(link_.transfer_done(), total) * 100 / total));
+}
+
+void ProgrammingOperations::OnProgrammingMode(const Report& answer) {
+  if (Between(IC_type(), 2, 13)) {
+    if (answer[2] != kInProgrammingMode) return Abort(texts::kEnterFailed);
+    Say(texts::kEnterOk);
+  }
+  if (flags_.write_flash || flags_.read_config || flags_.serial_erase) {
+    link_.SendCommand(CMD_READ_CONFIG);
+  } else if (flags_.read_flash) {
+    link_.StartFlashRead();
+  } else if (flags_.write_config) {
+    link_.SendCommand(CMD_ERASE_INFO);
+  } else if (flags_.eeprom_write) {
+    if (Between(IC_type(), 10, 13)) {
+      link_.SendCommand(CMD_READ_CONFIG);
+    } else {
+      link_.SendCommand(CMD_ERASE_EEPROM, {&kTwoKiBSizeCode, 1});
+    }
+  } else if (flags_.eeprom_read) {
+    link_.StartEepromRead();
+  }
+}
+
+// ---- Configuration ---------------------------------------------------------
+
+void ProgrammingOperations::OnConfigData(const Report& answer) {
+  if (flags_.config_stage) {
+    // Only ZQ3120 writes its stage with CMD_WRITE_CONFIG.
+    Lines lines;
+    const bool ok = CheckStageWordsAnswer(answer, std::span(config_copy_).first(sent_count_),
+                                          pages_.Zq3120Locked(), lines);
+    Say(lines);
+    return ok ? link_.StartFlashWrite() : (Fail(), Finish());
+  }
+  if (flags_.write_config) return OnConfigWordAnswer(answer);
+  if (flags_.write_flash || flags_.read_config || flags_.eeprom_write || flags_.serial_erase) OnReadBack(answer);
+}
+
+void ProgrammingOperations::OnReadBack(const Report& answer) {
+  Lines lines;
+  const ConfigReadBack read =
+      CheckConfigReadBack(answer, {IC_type(), language(), pages_.Zq3120Locked()}, lines);
+  if (read.mcu02_config) pages_.ApplyReadConfig(IC_type(), *read.mcu02_config);
+  Say(lines);
+  if (!read.good) {
+    Fail();
+    return Finish();
+  }
+  KeepSent(read.kept);
+  if (Between(IC_type(), 10, 13)) {
+    main_password_ = read.main_password;
+    eeprom_enabled_ = read.eeprom_enabled;
+    eeprom_size_code_ = read.eeprom_size_code;
+  }
+  AfterGoodReadBack();
+}
+
+void ProgrammingOperations::AfterGoodReadBack() {
+  const bool mcu = Between(IC_type(), 10, 13);
+  if (flags_.read_config) {
+    if (mcu) Say(texts::kReadConfigDone);
+    return Finish();
+  }
+  if (flags_.eeprom_write) {
+    if (!eeprom_enabled_) {
+      Say(texts::kEepromOff);
+      Fail();
+      return Finish();
+    }
+    Say(Format(texts::kEepromOn, eeprom_size_code_));
+    link_.SendCommand(CMD_ERASE_EEPROM, {&eeprom_size_code_, 1});
+    return;
+  }
+  if (flags_.serial_erase) {
+    // Only the MCU02 chips have a serial code to erase; for the others the
+    // operation ends with the read-back, never in a main-block erase.
+    if (!Between(IC_type(), 10, 12)) return Finish();
+    flags_.serial_erase = false;
+    Say(texts::kSerialEraseStart);
+    link_.SendCommand(CMD_ERASE_SYSTEM);
+    return;
+  }
+  if (!flags_.write_flash) return;
+  std::uint8_t password = kNoMainPassword;
+  if (mcu) {
+    password = main_password_;
+    Say(Format(texts::kMainPassword, password));
+  }
+  link_.SendCommand(CMD_ERASE_MAIN, {&password, 1});
+}
+
+void ProgrammingOperations::OnEraseMain(const Report& answer) {
+  if (!flags_.write_flash) return;
+  if ((IC_type() == 5 || Between(IC_type(), 7, 13)) && answer[2] != kGood) return Abort(texts::kEraseMainFailed);
+  Say(texts::kEraseMainOk);
+  flags_.config_stage = true;
+  if (Between(IC_type(), 10, 13)) return link_.StartFlashWrite();
+  const auto bytes = pages_.ConfigStage(IC_type(), std::span(config_copy_).first(2));
+  KeepSent(bytes);
+  link_.SendCommand(IC_type() == 0 ? CMD_WRITE_CONFIG : CMD_WRITE_CFG0, bytes);
+}
+
+void ProgrammingOperations::OnCfg0(const Report& answer) {
+  if (flags_.config_stage) {
+    Lines lines;
+    const bool ok = sent_count_ > 0 && CheckStageCfg0Answer(answer, config_copy_[0], language(), lines);
+    Say(lines);
+    return ok ? link_.StartFlashWrite() : (Fail(), Finish());
+  }
+  if (!config_second_step_) return;
+  Lines lines;
+  if (!CheckSecondStepAnswer(answer, IC_type(), std::span(config_copy_).first(sent_count_), lines)) Fail();
+  Say(lines);
+  Finish();
+  Enable({kWriteConfig}, true);
+}
+
+void ProgrammingOperations::OnEraseInfo(const Report& answer) {
+  if (!flags_.write_config) return;
+  const bool mcu = Between(IC_type(), 10, 13);
+  if ((IC_type() == 5 || IC_type() == 7) && answer[2] != kGood) {
+    Say(texts::kEraseInfoFailed);
+    Fail();
+    return Finish();
+  }
+  if (!mcu) {
+    Say(texts::kEraseInfoOk);
+  } else if (answer[2] == kGood) {
+    Say(texts::kEraseInfoAndSystemOk);
+  }
+  const auto bytes = pages_.ConfigWordWrite(IC_type());
+  KeepSent(bytes);
+  link_.SendCommand(CMD_WRITE_CONFIG, bytes);
+}
+
+void ProgrammingOperations::OnConfigWordAnswer(const Report& answer) {
+  Lines lines;
+  const bool written = CheckConfigWordAnswer(answer, IC_type(), config_copy_, sent_count_, lines);
+  Say(lines);
+  if (written) {
+    flags_.write_config = false;
+    view_.ShowResult(ResultPicture::kOk);
+  }
+  if (!Between(IC_type(), 10, 13)) {
+    Finish();
+    return Enable({kWriteConfig}, true);
+  }
+  // The second step runs whatever the first gave; the picture keeps the first's outcome.
+  if (!written) {
+    view_.ShowResult(ResultPicture::kNg);
+    Fail();
+    flags_.write_config = false;
+  }
+  config_second_step_ = true;
+  const auto bytes = pages_.ConfigWordSecondStep(IC_type());
+  KeepSent(bytes);
+  link_.SendCommand(CMD_WRITE_CFG0, bytes);
+}
+
+// ---- Flash -----------------------------------------------------------------
+
+void ProgrammingOperations::OnWriteStart() {
+  const std::uint32_t length = buffers_.write.length;
+  Say(texts::kWriteStart);
+  Say(Format(texts::kWriteBytes.Pick(language()), length));
+  view_.ShowProgress(true);
+  view_.SetProgress(0);
+  link_.SetTransferTotal(length);
+  link_.SetTransferSource(buffers_.write.buffer);
+}
+
+void ProgrammingOperations::OnWriteDone() {
+  Say(texts::kWriteDone);
+  view_.SetProgress(100);
+  link_.StartFlashRead();
+}
+
+void ProgrammingOperations::OnReadStart() {
+  const ChipEntry* chip = FindChip(IC_type());
+  read_total_ = flags_.config_stage ? buffers_.write.length : (chip != nullptr ? chip->plain_read_length : 0);
+  link_.SetTransferTotal(read_total_);
+  common::hex::Erase(buffers_.read);
+  link_.SetTransferDestination(buffers_.read);
+  Say(texts::kReadStart);
+  Say(Format(texts::kReadBytes.Pick(language()), read_total_));
+  view_.ShowProgress(true);
+  view_.SetProgress(0);
+}
+
+void ProgrammingOperations::OnReadDone() {
+  Say(texts::kReadDone);
+  view_.SetProgress(100);
+  const std::span<const std::uint8_t> read(buffers_.read.data(), read_total_);
+  Say(Format(texts::kReadChecksum, common::hex::ImageChecksum(read)));
+  if (flags_.write_flash) {
+    VerifyFlash(buffers_.write.length);
+    flags_.write_flash = false;
+  }
+  Finish();
+  view_.ShowPane(BufferPane::kReadBuffer, common::hex::HexDump(read));
+}
+
+void ProgrammingOperations::VerifyFlash(std::uint32_t count) {
+  const auto& written = buffers_.write.buffer;
+  const auto& read = buffers_.read;
+  const auto differing = std::inner_product(written.begin(), written.begin() + count, read.begin(), 0,
+                                            std::plus<>(), std::not_equal_to<>());
+  Say(texts::kCheckStart);
+  Say(Format(texts::kCheckCount.Pick(language()), differing));
+  Say(texts::kCheckEnd);
+  if (differing != 0) {
+    Say(texts::kProgramFailed);
+    Say(texts::kCheckConnection);
+    view_.ShowResult(ResultPicture::kNg);
+    Fail();
+  } else {
+    Say(texts::kProgramOk);
+    view_.ShowResult(ResultPicture::kOk);
+  }
+}
+
+// ---- Power and trim ----------------------------------------------------------
+
+void ProgrammingOperations::OnPower(const Report& answer, const TextPair& ok, const TextPair& failed) {
+  const bool powered = answer[2] == kPowerOk;
+  Say(powered ? ok : failed);
+  outcome_ = powered ? OperationOutcome::kSucceeded : OperationOutcome::kFailed;
+}
+
+void ProgrammingOperations::OnTrim(const Report& answer) {
+  Lines lines;
+  const bool shown = ShowTrimAnswer(answer, IC_type(), std::span(config_copy_).first(sent_count_), lines);
+  Say(lines);
+  outcome_ = shown ? OperationOutcome::kSucceeded : OperationOutcome::kFailed;
+}
+
+// ---- EEPROM ------------------------------------------------------------------
+
+void ProgrammingOperations::OnEraseEeprom(const Report& answer) {
+  if (!flags_.eeprom_write) return;
+  if (HasEeprom() && answer[2] != kGood) {
+    Say(texts::kEepromEraseFailed);
+    Fail();
+    return Finish();
+  }
+  Say(texts::kEepromEraseOk);
+  link_.StartEepromWrite();
+}
+
+void ProgrammingOperations::OnEepromWriteStart() {
+  Say(texts::kEepromWriteStart);
+  view_.ShowProgress(true);
+  view_.SetProgress(0);
+  link_.SetTransferSource(EepromWriteData(buffers_, IC_type()));
+}
+
+void ProgrammingOperations::OnEepromWriteDone() {
+  Say(texts::kEepromWriteDone);
+  view_.SetProgress(100);
+  link_.StartEepromRead();
+}
+
+void ProgrammingOperations::OnEepromReadStart() {
+  Say(texts::kEepromReadStart);
+  const ChipEntry* chip = FindChip(IC_type());
+  if (chip != nullptr && chip->eeprom == EepromKind::kEepromBuffers) {
+    buffers_.eeprom_read.fill(common::hex::kErased);
+    link_.SetTransferTotal(kEepromTransferBytes);
+    link_.SetTransferDestination(buffers_.eeprom_read);
+  } else {
+    // The 2 KiB block and the 2 KiB after it are cleared; 2 KiB are read.
+    std::fill_n(buffers_.read.begin() + kEepromBlockOffset, 2 * kEepromBlockSize, common::hex::kErased);
+    link_.SetTransferTotal(kEepromBlockSize);
+    link_.SetTransferDestination({buffers_.read.data() + kEepromBlockOffset, kEepromBlockSize});
+  }
+  view_.SetProgress(0);
+}
+
+void ProgrammingOperations::OnEepromReadDone() {
+  Say(texts::kEepromReadDone);
+  view_.SetProgress(100);
+  if (flags_.eeprom_write) {
+    VerifyEeprom(kEepromTransferBytes);
+    flags_.eeprom_write = false;
+  }
+  Finish();
+  const ChipEntry* chip = FindChip(IC_type());
+  const auto read = EepromReadData(buffers_, IC_type());
+  const std::size_t shown =
+      chip != nullptr && chip->eeprom == EepromKind::kEepromBuffers ? kEepromTransferBytes : read.size();
+  view_.ShowEepromTable(EepromTable::kRead, read.first(std::min(shown, read.size())));
+}
+
+// Only the bytes the write sent are compared: it always sends 1 KiB, and the
+// ZQ3105 and ZQ3106 groups read 2 KiB back, whose second half was never
+// written and must not decide the outcome.
+void ProgrammingOperations::VerifyEeprom(std::uint32_t count) {
+  const auto written = EepromWriteData(buffers_, IC_type());
+  const auto read = EepromReadData(buffers_, IC_type());
+  const std::size_t n = std::min<std::size_t>({count, written.size(), read.size()});
+  const auto differing =
+      std::inner_product(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(n), read.begin(), 0,
+                         std::plus<>(), std::not_equal_to<>());
+  Say(texts::kCheckStart.zh);
+  Say(Format(texts::kEepromCheckCount, differing));
+  Say(texts::kCheckEnd.zh);
+  if (differing != 0) {
+    Say(texts::kEepromWriteFailed);
+    Say(texts::kCheckConnection.zh);
+    view_.ShowResult(ResultPicture::kNg);
+    Fail();
+  } else {
+    Say(texts::kEepromWriteOk);
+    view_.ShowResult(ResultPicture::kOk);
+  }
+}
+
+void ProgrammingOperations::OnEraseSystem(const Report& answer) {
+  if (answer[2] == kSerialErased) {
+    Say(texts::kSerialEraseOk);
+  } else {
+    if (answer[2] == kSerialNotErased) Say(texts::kSerialEraseFailed);
+    Fail();
+  }
+  Finish();
+}
+
+}  // namespace orvik

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "common/ini/private_profile.h"
+#include "common/text/language.h"
+#include "workstation/chippages/chip_pages.h"
+#include "workstation/images/open_image.h"
+#include "workstation/images/programming_buffers.h"
+#include "workstation/link/link_events.h"
+#include "workstation/link/musb_hid.h"
+#include "workstation/operations/answer_bytes.h"
+#include "workstation/operations/programming_view.h"
+#include "workstation/shell/workstation_state.h"
+
+namespace orvik {
+
+// How the last operation ended, for callers that script the page.
+enum class OperationOutcome {
+  kNone,       // nothing ran yet, or still running
+  kSucceeded,
+  kFailed,     // refused, a failed check or a verification mismatch
+  kTimedOut,   // a transfer gave up waiting
+};
+
+// The programming page's operations: each button sets its flag and sends the
+// first command; every status the link raises moves the chain on, and every
+// operation ends in one finish routine. Runs on one thread (the window's or
+// the command line's); the link's start notices must be handled before the
+// transfer thread goes on.
+class ProgrammingOperations {
+ public:
+  ProgrammingOperations(CMUSBHid& link, WorkstationState& state, ProgrammingBuffers& buffers,
+                        chippages::ChipPages& pages, const common::ini::PrivateProfile& parameters,
+                        ProgrammingView& view);
+
+  // Buttons.
+  OpenImageOutcome OpenFile(const std::filesystem::path& path);  // 打开文件
+  void OneClickWrite();                                           // 一键写Flash
+  void ReadFlash();                                               // 读取Flash
+  void ReadConfig();                                              // 读配置字
+  void WriteConfig();                                             // 写配置字
+  void WriteEeprom();                                             // 写EEPROM
+  void ReadEeprom();                                              // 读EEPROM
+  void EraseSerialCode();                                         // 擦除串码
+  void PowerOn3V();
+  void PowerOn5V();
+  void PowerOff();
+  void ToggleTrimMode();  // 进入修调 / 退出修调
+  void WriteTrim();       // 写修调
+
+  // The chip list changed IC_type (or a production file did): the EEPROM
+  // buttons and tables follow the chip, and the pages are switched.
+  void SwitchChip();
+
+  // Every status of the link, in the order it was raised.
+  void HandleStatus(const LinkStatus& status);
+
+  [[nodiscard]] OperationOutcome outcome() const { return outcome_; }
+  [[nodiscard]] bool trim_mode() const { return trim_mode_; }
+  [[nodiscard]] std::span<const std::uint8_t> config_copy() const { return config_copy_; }
+
+ private:
+  struct Flags {
+    bool write_flash = false;
+    bool read_flash = false;
+    bool read_config = false;
+    bool eeprom_write = false;
+    bool eeprom_read = false;
+    bool write_config = false;
+    bool serial_erase = false;
+    bool config_stage = false;
+  };
+
+  [[nodiscard]] int IC_type() const { return state_.IC_type; }
+  [[nodiscard]] common::text::Language language() const { return state_.language; }
+  [[nodiscard]] bool HasEeprom() const;
+
+  void Say(const common::text::TextPair& text);
+  void Say(std::string_view line);
+  void Say(const Lines& lines);
+  void Abort(const common::text::TextPair& text);
+  void Finish();
+  void Fail(OperationOutcome outcome = OperationOutcome::kFailed);
+  void StartOperation(bool Flags::*flag);
+  void EnableProgrammingButtons(bool enabled);
+  void Enable(std::initializer_list<int> ids, bool enabled);
+  void ShowTransferProgress();
+  void ApplyOpenedFile(const OpenImageOutcome& outcome);
+  void KeepSent(std::span<const std::uint8_t> bytes);
+
+  void OnProgrammingMode(const common::hid::Report& answer);
+  void OnConfigData(const common::hid::Report& answer);
+  void OnReadBack(const common::hid::Report& answer);
+  void AfterGoodReadBack();
+  void OnEraseMain(const common::hid::Report& answer);
+  void OnCfg0(const common::hid::Report& answer);
+  void OnEraseInfo(const common::hid::Report& answer);
+  void OnConfigWordAnswer(const common::hid::Report& answer);
+  void OnWriteStart();
+  void OnWriteDone();
+  void OnReadStart();
+  void OnReadDone();
+  void VerifyFlash(std::uint32_t count);
+  void OnPower(const common::hid::Report& answer, const common::text::TextPair& ok,
+               const common::text::TextPair& failed);
+  void OnTrim(const common::hid::Report& answer);
+  void OnEraseEeprom(const common::hid::Report& answer);
+  void OnEepromWriteStart();
+  void OnEepromWriteDone();
+  void OnEepromReadStart();
+  void OnEepromReadDone();
+  void VerifyEeprom(std::uint32_t count);
+  void OnEraseSystem(const common::hid::Report& answer);
+
+  CMUSBHid& link_;
+  WorkstationState& state_;
+  ProgrammingBuffers& buffers_;
+  chippages::ChipPages& pages_;
+  const common::ini::PrivateProfile& parameters_;
+  ProgrammingView& view_;
+
+  Flags flags_;
+  bool config_second_step_ = false;  // a configuration-word write waits for its CMD_WRITE_CFG0 answer
+  bool trim_mode_ = false;
+  std::array<std::uint8_t, 52> config_copy_{};
+  std::size_t sent_count_ = 0;  // bytes of the copy the last write sent
+  std::uint8_t main_password_ = 0;
+  bool eeprom_enabled_ = false;
+  std::uint8_t eeprom_size_code_ = 0;
+  std::uint32_t read_total_ = 0;
+  OperationOutcome outcome_ = OperationOutcome::kNone;
+};
+
+}  // namespace orvik
