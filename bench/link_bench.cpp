@@ -5,6 +5,8 @@
 // adapter needs when every answer waits for the next 1 ms USB frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/usb_frame_floor.h"
+
 #include <chrono>
 #include <numeric>
 
@@ -56,17 +58,7 @@ BENCHMARK_CAPTURE(RoundTrips, tcp, Via::kTcp)->UseRealTime()->Unit(benchmark::kM
 
 void OverUsbFrames(benchmark::State& state, Via via) {
   const auto sim = Connect(via, 1000);
-  double measured_ms = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!WriteAndVerify(*sim)) state.SkipWithError("transfer failed");
-    measured_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  }
-  const double floor_ms = kRoundTrips * 1.0;
-  const double per_run_ms = measured_ms / static_cast<double>(state.iterations());
-  state.counters["floor_ms"] = floor_ms;
-  state.counters["measured_ms"] = per_run_ms;
-  state.counters["added_pct"] = 100.0 * (per_run_ms - floor_ms) / floor_ms;
+  MeasureAgainstUsbFloor(state, kRoundTrips, [&] { return WriteAndVerify(*sim); });
 }
 BENCHMARK_CAPTURE(OverUsbFrames, in_process, Via::kInProcess)
     ->UseRealTime()

@@ -23,6 +23,10 @@ ORVIK_HOME="$work" "$orvik_cli" --adapter "tcp:127.0.0.1:$port" --chip 7 --json 
 grep -q '"connected":true' "$work/connect.json"
 grep -q '"version":"V1.0.1.1a"' "$work/connect.json"
 
+printf ':0400000001020304F2\n:00000001FF\n' > "$work/fw.hex"
+ORVIK_HOME="$work" "$orvik_cli" --adapter "tcp:127.0.0.1:$port" --chip 7 program "$work/fw.hex" > "$work/program.txt"
+[ "$(tail -n 1 "$work/program.txt")" = "芯片烧录成功!" ] || { echo "program: $(cat "$work/program.txt")"; exit 1; }
+
 kill -INT "$sim_pid"
 wait "$sim_pid"
 echo "1 passed, 0 failed"

@@ -5,8 +5,8 @@
 
 #include "common/hid/transport.h"
 #include "workstation/cli/global_options.h"
-#include "workstation/cli/queued_sink.h"
 #include "workstation/link/musb_hid.h"
+#include "workstation/link/queued_sink.h"
 
 namespace orvik::cli {
 

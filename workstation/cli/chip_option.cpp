@@ -25,4 +25,11 @@ std::optional<int> ResolveChip(const GlobalOptions& options, std::string& error)
   return std::nullopt;
 }
 
+std::optional<int> ChosenChip(const CommandContext& context) {
+  std::string error;
+  const auto IC_type = ResolveChip(context.options, error);
+  if (!IC_type) context.err << error << '\n';
+  return IC_type;
+}
+
 }  // namespace orvik::cli

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "workstation/cli/command.h"
 #include "workstation/cli/global_options.h"
 
 namespace orvik::cli {
@@ -14,5 +15,7 @@ namespace orvik::cli {
 // The IC_type for --chip N|LABEL; without the option, the chip the workstation
 // last closed with. nullopt (with `error` set) for a value that names no chip.
 [[nodiscard]] std::optional<int> ResolveChip(const GlobalOptions& options, std::string& error);
+// The same, saying what is wrong on the command's stderr.
+[[nodiscard]] std::optional<int> ChosenChip(const CommandContext& context);
 
 }  // namespace orvik::cli

@@ -11,8 +11,8 @@ namespace orvik::cli {
 
 struct CommandContext {
   const GlobalOptions& options;
-  std::ostream& out;  // results
-  std::ostream& err;  // diagnostics
+  std::ostream& out;             // results
+  std::ostream& err;             // diagnostics
   bool err_is_terminal = false;  // progress bars only where a person watches
 };
 

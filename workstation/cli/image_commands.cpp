@@ -18,12 +18,8 @@ struct ImageArguments {
 };
 
 int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
-  std::string error;
-  const auto IC_type = ResolveChip(context.options, error);
-  if (!IC_type) {
-    context.err << error << '\n';
-    return kBadInput;
-  }
+  const auto IC_type = ChosenChip(context);
+  if (!IC_type) return kBadInput;
 
   auto image = std::make_unique<WriteImage>();
   const OpenImageOutcome outcome = OpenImageFile(*image, arguments.file, *IC_type, context.options.language);

@@ -48,13 +48,6 @@ int WithSession(const CommandContext& context, int IC_type, const Body& body) {
   return session->Report(code, extra);
 }
 
-std::optional<int> ChosenChip(const CommandContext& context) {
-  std::string error;
-  const auto IC_type = ResolveChip(context.options, error);
-  if (!IC_type) context.err << error << '\n';
-  return IC_type;
-}
-
 // Refuses chips that lack what a command needs, before the adapter is touched.
 bool Refuse(const CommandContext& context, int IC_type, std::string_view lacking) {
   context.err << FindChip(IC_type)->label << ' ' << lacking << '\n';
@@ -93,7 +86,7 @@ int List(const CommandContext& context) {
   nlohmann::json adapters = nlohmann::json::array();
   for (const auto& device : transport->Enumerate()) {
     if (device.vendor_id != kAdapterVendorId || device.product_id != kAdapterProductId) continue;
-    const char* kind = device.version == kAdapterVersion       ? "adapter"
+    const char* kind = device.version == kAdapterVersion      ? "adapter"
                        : device.version == kBootloaderVersion ? "bootloader"
                                                               : "other";
     adapters.push_back({{"path", device.path}, {"version", device.version}, {"kind", kind}});
@@ -186,10 +179,9 @@ int Trim(const CommandContext& context) {
     const auto answer = [](LinkStatusCode code) {
       return [code](const LinkStatus& status) { return status.code == code; };
     };
-    const int entered = session.Run([&] { operations.ToggleTrimMode(); },
-                                    [&](const LinkStatus& status) {
-                                      return status.code == ST_PROG_MODE || session.view().finished();
-                                    });
+    const int entered =
+        session.Run([&] { operations.ToggleTrimMode(); },
+                    [&](const LinkStatus& status) { return status.code == ST_PROG_MODE || session.view().finished(); });
     // Entering ends at the programming-mode answer; a refusal ran the finish routine.
     if (entered != kSuccess) return entered;
     const int written = session.Run([&] { operations.WriteTrim(); }, answer(ST_TRIM));
@@ -202,21 +194,23 @@ int Trim(const CommandContext& context) {
 int EepromWrite(const OperationArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  auto scratch = std::make_unique<ProgrammingBuffers>();
-  const std::size_t capacity = EepromWriteData(*scratch, *IC_type).size();
-  if (capacity == 0 && Refuse(context, *IC_type, "has no EEPROM")) return kBadInput;
+  if (FindChip(*IC_type)->eeprom == EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) {
+    return kBadInput;
+  }
+  // The adapter writes one KiB whatever the chip holds; more would be lost.
   auto file = std::make_unique<common::hex::ImageBuffer>();
   const auto loaded = common::hex::LoadImageFile(arguments.file, *file, common::hex::kWorkstationRules);
   const std::uint32_t length = common::hex::TrimmedLength(*file, loaded.value);
-  if (length == 0 || length > capacity) {
+  if (length == 0 || length > kEepromTransferBytes) {
     if (!loaded.message.empty()) context.err << loaded.message << '\n';
     context.err << arguments.file << ": "
-                << (length == 0 ? std::string("no EEPROM data") : fmt::format("more than {} bytes", capacity)) << '\n';
+                << (length == 0 ? std::string("no EEPROM data")
+                                : fmt::format("more than the {} bytes an EEPROM write sends", kEepromTransferBytes))
+                << '\n';
     return kBadInput;
   }
   return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
-    const auto target = EepromWriteData(session.buffers(), *IC_type);
-    std::copy_n(file->begin(), target.size(), target.begin());
+    std::copy_n(file->begin(), length, EepromWriteData(session.buffers(), *IC_type).begin());
     extra["length"] = length;
     return session.Run([&] { session.operations().WriteEeprom(); });
   });
@@ -258,8 +252,8 @@ int Power(const OperationArguments& arguments, const CommandContext& context) {
     LinkStatusCode answer;
   };
   static const std::map<std::string, Choice> kChoices{{"3v", {&ProgrammingOperations::PowerOn3V, ST_POWER_3V}},
-                                                     {"5v", {&ProgrammingOperations::PowerOn5V, ST_POWER_5V}},
-                                                     {"off", {&ProgrammingOperations::PowerOff, ST_POWER_OFF}}};
+                                                      {"5v", {&ProgrammingOperations::PowerOn5V, ST_POWER_5V}},
+                                                      {"off", {&ProgrammingOperations::PowerOff, ST_POWER_OFF}}};
   const Choice& choice = kChoices.at(arguments.supply);
   return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
     return session.Run([&] { (session.operations().*choice.press)(); },

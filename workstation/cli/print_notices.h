@@ -14,7 +14,8 @@ inline void PrintNotices(const CommandContext& context, const Notices& notices) 
   for (auto notice = notices.begin(); notice != notices.end(); ++notice) {
     if (notice->kind == Notice::Kind::kMessageList) {
       context.out << notice->text << '\n';
-    } else if (std::none_of(notices.begin(), notice, [&](const Notice& earlier) { return earlier.text == notice->text; })) {
+    } else if (std::none_of(notices.begin(), notice,
+                            [&](const Notice& earlier) { return earlier.text == notice->text; })) {
       context.err << notice->text << '\n';
     }
   }

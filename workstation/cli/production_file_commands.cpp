@@ -32,12 +32,8 @@ std::filesystem::path ChosenPath(const std::filesystem::path& out, const Product
 }
 
 int Create(const VxArguments& arguments, const CommandContext& context) {
-  std::string error;
-  const auto IC_type = ResolveChip(context.options, error);
-  if (!IC_type) {
-    context.err << error << '\n';
-    return kBadInput;
-  }
+  const auto IC_type = ChosenChip(context);
+  if (!IC_type) return kBadInput;
   const auto language = context.options.language;
   auto image = std::make_unique<WriteImage>();
   common::hex::Erase(image->buffer);
@@ -74,20 +70,16 @@ int Create(const VxArguments& arguments, const CommandContext& context) {
 }
 
 int Info(const VxArguments& arguments, const CommandContext& context) {
-  std::string error;
-  const auto IC_type = ResolveChip(context.options, error);
-  if (!IC_type) {
-    context.err << error << '\n';
-    return kBadInput;
-  }
+  const auto IC_type = ChosenChip(context);
+  if (!IC_type) return kBadInput;
   auto image = std::make_unique<WriteImage>();
   const OpenImageOutcome opened = OpenImageFile(*image, arguments.image, *IC_type, context.options.language);
   const auto& file = opened.production_file;
   const bool read = file && file->IC_type.has_value();
   if (context.options.json) {
-    nlohmann::json report{{"file", arguments.image},       {"ic_type", opened.IC_type},
-                          {"length", image->length},       {"checksum", image->checksum},
-                          {"loaded", image->file_loaded},  {"messages", NoticeTexts(opened.notices)}};
+    nlohmann::json report{{"file", arguments.image},      {"ic_type", opened.IC_type},
+                          {"length", image->length},      {"checksum", image->checksum},
+                          {"loaded", image->file_loaded}, {"messages", NoticeTexts(opened.notices)}};
     if (read && file->config_byte) report["cfg0"] = *file->config_byte;
     if (read && file->anti_serial_selection) report["anti_serial_selection"] = *file->anti_serial_selection;
     if (read) report["eeprom_block"] = file->eeprom_block_loaded;

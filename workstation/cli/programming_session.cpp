@@ -5,6 +5,7 @@
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/orvik_cli.h"
 #include "workstation/operations/operation_texts.h"
+#include "workstation/operations/status_pump.h"
 #include "workstation/shell/init_parameters.h"
 
 namespace orvik::cli {
@@ -55,36 +56,31 @@ std::unique_ptr<ProgrammingSession> ProgrammingSession::Open(const CommandContex
 std::optional<int> ProgrammingSession::Connect() {
   std::optional<int> code;
   link().Discover();
-  Run([] {}, [&](const LinkStatus& status) {
-    switch (status.code) {
-      case ST_NO_DEVICE:
-        code = kNoAdapter;
-        return true;
-      case ST_VERSION_OK:
-        return true;
-      case ST_VERSION_BAD:
-        code = kRefused;
-        return true;
-      default:
-        return false;
-    }
-  });
+  Run([] {},
+      [&](const LinkStatus& status) {
+        switch (status.code) {
+          case ST_NO_DEVICE:
+            code = kNoAdapter;
+            return true;
+          case ST_VERSION_OK:
+            return true;
+          case ST_VERSION_BAD:
+            code = kRefused;
+            return true;
+          default:
+            return false;
+        }
+      });
   if (!link().is_open() && !code) code = kNoAdapter;
   if (link().version_text().empty() && !code) code = kNoAdapter;
   return code;
 }
 
 bool ProgrammingSession::Pump(const Done& done, bool& stop) {
-  const auto limit = std::chrono::milliseconds(3 * context_.options.answer_wait_ms);
-  auto event = adapter_->sink.Next(limit);
-  if (!event) return false;
-  if (const auto* status = std::get_if<LinkStatus>(&event->what)) {
-    operations_->HandleStatus(*status);
-    if (event->handled) event->handled->set_value();
-    stop = done ? done(*status) : view_.finished();
-  } else if (const auto* box = std::get_if<std::string>(&event->what)) {
-    view_.ShowMessageBox(*box);
-  }
+  const auto status =
+      PumpStatus(adapter_->sink, *operations_, view_, std::chrono::milliseconds(3 * context_.options.answer_wait_ms));
+  if (!status) return false;
+  stop = done ? done(*status) : view_.finished();
   return true;
 }
 

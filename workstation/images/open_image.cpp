@@ -19,7 +19,8 @@ void CheckImageSize(WriteImage& image, const std::optional<SizeRule>& rule, comm
     const std::span<const std::uint8_t> bytes(image.buffer.data(), image.length);
     image.checksum = common::hex::ImageChecksum(bytes);
     image.file_loaded = true;
-    outcome.notices.push_back({Notice::Kind::kMessageList, common::text::Format(rule->checksum_format, image.checksum)});
+    outcome.notices.push_back(
+        {Notice::Kind::kMessageList, common::text::Format(rule->checksum_format, image.checksum)});
     outcome.write_pane = common::hex::HexDump(bytes);
   } else {
     outcome.notices.push_back({Notice::Kind::kMessageBox, std::string(rule->size_message.Pick(language))});

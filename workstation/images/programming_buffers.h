@@ -36,7 +36,8 @@ struct ProgrammingBuffers {
 [[nodiscard]] inline std::span<std::uint8_t> EepromWriteData(ProgrammingBuffers& buffers, int IC_type) {
   const ChipEntry* chip = FindChip(IC_type);
   if (chip == nullptr || chip->eeprom == EepromKind::kNoEeprom) return {};
-  if (chip->eeprom == EepromKind::kFlashBlock) return {buffers.write.buffer.data() + kEepromBlockOffset, kEepromBlockSize};
+  if (chip->eeprom == EepromKind::kFlashBlock)
+    return {buffers.write.buffer.data() + kEepromBlockOffset, kEepromBlockSize};
   return buffers.eeprom_write;
 }
 [[nodiscard]] inline std::span<std::uint8_t> EepromReadData(ProgrammingBuffers& buffers, int IC_type) {

@@ -34,9 +34,16 @@ struct VariantBit {
   bool set;
 };
 constexpr std::optional<VariantBit> kVariantBits[] = {
-    std::nullopt,         std::nullopt,          std::nullopt,          VariantBit{0x02, false},
-    VariantBit{0x02, true}, VariantBit{0x01, false}, VariantBit{0x02, false}, VariantBit{0x01, true},
-    VariantBit{0x01, true}, VariantBit{0x01, false},
+    std::nullopt,
+    std::nullopt,
+    std::nullopt,
+    VariantBit{0x02, false},
+    VariantBit{0x02, true},
+    VariantBit{0x01, false},
+    VariantBit{0x02, false},
+    VariantBit{0x01, true},
+    VariantBit{0x01, true},
+    VariantBit{0x01, false},
 };
 
 ConfigReadBack Zq3120(const Report& r, const ReadBackContext& context, Lines& lines) {
@@ -88,7 +95,8 @@ ConfigReadBack Mcu01(const Report& r, const ReadBackContext& context, Lines& lin
                                      : "读回配置字取反码1-7:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x",
                              r, 4, 7, 2));
   for (int i = 0; i < 7; ++i) {
-    lines.push_back(Format(english ? "Config CRC%d: 0x%02x" : texts::kCrcLine, i + 1, r[17 + static_cast<std::size_t>(i)]));
+    lines.push_back(
+        Format(english ? "Config CRC%d: 0x%02x" : texts::kCrcLine, i + 1, r[17 + static_cast<std::size_t>(i)]));
   }
   if (r[27] == kWrongChip) {
     lines.push_back(Format(texts::kMcu01ChipType.Pick(context.language), r[25], r[24]));

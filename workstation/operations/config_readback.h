@@ -13,7 +13,7 @@ namespace orvik {
 
 // What the programming page learns from a configuration read-back.
 struct ConfigReadBack {
-  bool good = false;  // the operation may go on
+  bool good = false;               // the operation may go on
   std::vector<std::uint8_t> kept;  // configuration copy from byte 0
   // IC_type 10..13 only.
   std::uint8_t main_password = 0;

@@ -1,6 +1,7 @@
 #include "workstation/operations/config_write.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -38,34 +39,57 @@ struct WordWriteShape {
 };
 
 const WordWriteShape* ShapeOf(int IC_type) {
-  static const WordWriteShape kZq3101{
-      {{"编程器:写入配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 1, 6}},
-      {{"编程器:读回配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 13, 6}},
-      1, 13, 6, 12, {{{}, 22, 3, 1}}, 26};
+  static const WordWriteShape kZq3101{{{"编程器:写入配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 1, 6}},
+                                      {{"编程器:读回配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 13, 6}},
+                                      1,
+                                      13,
+                                      6,
+                                      12,
+                                      {{{}, 22, 3, 1}},
+                                      26};
   static const WordWriteShape kZq3102{
       {{"写入配置字1-8:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 1, 8}},
       {{"读回配置字1-8:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 13, 8}},
-      1, 13, 8, 12, {{{}, 22, 4, 1}}, 26};
+      1,
+      13,
+      8,
+      12,
+      {{{}, 22, 4, 1}},
+      26};
   static const WordWriteShape kNineWords{
       {{"写入配置字1-9:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 1, 9}},
       {{"读回配置字1-9:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 13, 9}},
-      1, 13, 9, 12, {{{}, 22, 4, 1}}, 26};
+      1,
+      13,
+      9,
+      12,
+      {{{}, 22, 4, 1}},
+      26};
   static const WordWriteShape kMcu01{
       {{"写入配置字1-7:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 1, 7, 2},
        {"写入配置字取反码1-7:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 2, 7, 2}},
       {{"读回配置字1-7:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 22, 7, 2},
        {"读回配置字取反码1-7:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 23, 7, 2}},
-      1, 22, 14, 49, {{{}, 42, 7, 1}}, 50};
-  static const WordWriteShape kMcu02{
-      {{"写入配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x  0x%02x 0x%02x", 0, 6, 2},
-       {"写入配置字7-9,12,13:0x%02x 0x%02x 0x%02x 0x%02x  0x%02x", 12, 5, 2},
-       {"写入配置字取反码1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 1, 6, 2},
-       {"写入配置字取反码7-9,12,13:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 13, 5, 2}},
-      {{"读回配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 26, 6, 2},
-       {"读回配置字7-9,cfg12 cfg13: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 38, 5, 2},
-       {"读回配置字取反码1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 27, 6, 2},
-       {"读回配置字取反码7-9,cfg12 cfg13:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 39, 5, 2}},
-      0, 26, 22, 61, {{{}, 50, 9, 1}, {{}, 59, 2, 12}}, 62};
+      1,
+      22,
+      14,
+      49,
+      {{{}, 42, 7, 1}},
+      50};
+  static const WordWriteShape kMcu02{{{"写入配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x  0x%02x 0x%02x", 0, 6, 2},
+                                      {"写入配置字7-9,12,13:0x%02x 0x%02x 0x%02x 0x%02x  0x%02x", 12, 5, 2},
+                                      {"写入配置字取反码1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 1, 6, 2},
+                                      {"写入配置字取反码7-9,12,13:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 13, 5, 2}},
+                                     {{"读回配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 26, 6, 2},
+                                      {"读回配置字7-9,cfg12 cfg13: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 38, 5, 2},
+                                      {"读回配置字取反码1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 27, 6, 2},
+                                      {"读回配置字取反码7-9,cfg12 cfg13:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 39, 5, 2}},
+                                     0,
+                                     26,
+                                     22,
+                                     61,
+                                     {{{}, 50, 9, 1}, {{}, 59, 2, 12}},
+                                     62};
   static const WordWriteShape kMcu04{
       {{"写入配置字1-6:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 0, 6, 2},
        {"写入配置字7-12:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 12, 6, 2},
@@ -83,30 +107,17 @@ const WordWriteShape* ShapeOf(int IC_type) {
        {"读回配置字取反码7-12:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 15, 6, 2},
        {"读回配置字取反码13-18:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 27, 6, 2},
        {"读回配置字取反码19-25:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 39, 7, 2}},
-      0, 2, 50, std::nullopt, {}, 62};
-  switch (IC_type) {
-    case 1:
-      return &kZq3101;
-    case 2:
-      return &kZq3102;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-      return &kNineWords;
-    case 8:
-    case 9:
-      return &kMcu01;
-    case 10:
-    case 11:
-    case 12:
-      return &kMcu02;
-    case 13:
-      return &kMcu04;
-    default:
-      return nullptr;
-  }
+      0,
+      2,
+      50,
+      std::nullopt,
+      {},
+      62};
+  // By IC_type; ZQ3120 (0) has no configuration-word write.
+  static const WordWriteShape* const kByType[] = {nullptr,     &kZq3101,    &kZq3102, &kNineWords, &kNineWords,
+                                                  &kNineWords, &kNineWords, &kNineWords, &kMcu01, &kMcu01,
+                                                  &kMcu02,     &kMcu02,     &kMcu02,  &kMcu04};
+  return IC_type >= 0 && IC_type < static_cast<int>(std::size(kByType)) ? kByType[IC_type] : nullptr;
 }
 
 void AppendByteLines(Lines& lines, const std::vector<ByteLine>& shape, std::span<const std::uint8_t> bytes) {
@@ -125,7 +136,8 @@ bool CheckConfigWordAnswer(const Report& answer, int IC_type, std::span<const st
   if (shape == nullptr || copy.size() < shape->compared_copy + shape->compared_count) return false;
   AppendByteLines(lines, shape->written, copy);
   AppendByteLines(lines, shape->read_back, answer);
-  for (const ByteLine& crc : shape->crcs) AppendCrcLines(lines, answer, crc.first, crc.count, static_cast<int>(crc.step));
+  for (const ByteLine& crc : shape->crcs)
+    AppendCrcLines(lines, answer, crc.first, crc.count, static_cast<int>(crc.step));
 
   // Word 5 of this answer tells the ZQ3103 and ZQ3106 groups' variants apart.
   const bool variant_checked = IC_type >= 3 && IC_type <= 7;
@@ -161,8 +173,12 @@ bool CheckSecondStepAnswer(const Report& answer, int IC_type, std::span<const st
                                 "配置字0,10,11写入正确!",
                                 3,
                                 {0, 10, 11}};
-  static constexpr Shape kMcu04{"编程器:写入配置字0,30: 0x%02x 0x%02x", "编程器:读回配置字0,30: 0x%02x 0x%02x",
-                                "配置字0,30 CRC校验正确!", "配置字0,30写入正确!", 2, {0, 30, 0}};
+  static constexpr Shape kMcu04{"编程器:写入配置字0,30: 0x%02x 0x%02x",
+                                "编程器:读回配置字0,30: 0x%02x 0x%02x",
+                                "配置字0,30 CRC校验正确!",
+                                "配置字0,30写入正确!",
+                                2,
+                                {0, 30, 0}};
   if (IC_type < 10 || IC_type > 13) return false;
   const Shape& shape = IC_type == 13 ? kMcu04 : kMcu02;
   if (sent.size() < shape.count) return false;

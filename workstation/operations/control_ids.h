@@ -22,8 +22,8 @@ inline constexpr int kEraseSerial = 1536;
 
 // The buttons an operation gives back when it ends, and the version answer
 // enables or disables; the EEPROM pair joins them for chips with an EEPROM.
-inline constexpr std::array kProgrammingButtons{kWriteFlash, kOpenFile,  kReadFlash, kReadConfig,
-                                                kPower3V,    kPower5V,   kPowerOff,  kTrimToggle};
+inline constexpr std::array kProgrammingButtons{kWriteFlash, kOpenFile, kReadFlash, kReadConfig,
+                                                kPower3V,    kPower5V,  kPowerOff,  kTrimToggle};
 inline constexpr std::array kEepromButtons{kWriteEeprom, kReadEeprom};
 
 }  // namespace orvik::controls

@@ -41,8 +41,8 @@ bool Between(int value, int low, int high) { return value >= low && value <= hig
 }  // namespace
 
 ProgrammingOperations::ProgrammingOperations(CMUSBHid& link, WorkstationState& state, ProgrammingBuffers& buffers,
-                                             chippages::ChipPages& pages,
-                                             const common::ini::PrivateProfile& parameters, ProgrammingView& view)
+                                             chippages::ChipPages& pages, const common::ini::PrivateProfile& parameters,
+                                             ProgrammingView& view)
     : link_(link), state_(state), buffers_(buffers), pages_(pages), parameters_(parameters), view_(view) {}
 
 bool ProgrammingOperations::HasEeprom() const {
@@ -129,70 +129,62 @@ void ProgrammingOperations::ApplyOpenedFile(const OpenImageOutcome& outcome) {
   if (!outcome.write_pane.empty()) view_.ShowPane(BufferPane::kWriteBuffer, outcome.write_pane);
 }
 
+void ProgrammingOperations::Begin(bool Flags::*flag, std::initializer_list<int> disabled, ResultPicture picture) {
+  Enable(disabled, false);
+  view_.ShowResult(picture);
+  StartOperation(flag);
+}
+
+void ProgrammingOperations::SendReady() {
+  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
+  link_.SendCommand(CMD_READY, {&type, 1});
+}
+
 void ProgrammingOperations::OneClickWrite() {
-  Enable({kWriteFlash, kOpenFile, kReadFlash, kWriteConfig, kReadConfig, kPower3V, kPower5V, kPowerOff, kTrimToggle,
-          kWriteEeprom, kReadEeprom},
-         false);
-  view_.ShowResult(ResultPicture::kBusy);
-  StartOperation(&Flags::write_flash);
+  Begin(&Flags::write_flash,
+        {kWriteFlash, kOpenFile, kReadFlash, kWriteConfig, kReadConfig, kPower3V, kPower5V, kPowerOff, kTrimToggle,
+         kWriteEeprom, kReadEeprom},
+        ResultPicture::kBusy);
   WriteImage& image = buffers_.write;
   std::error_code error;
   if (!image.fresh_load && !image.last_path.empty() && std::filesystem::is_regular_file(image.last_path, error)) {
     ApplyOpenedFile(ReloadWriteImage(image, IC_type(), language()));
   }
   image.fresh_load = false;
-  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
-  link_.SendCommand(CMD_READY, {&type, 1});
+  SendReady();
 }
 
 void ProgrammingOperations::ReadFlash() {
-  Enable({kReadFlash, kOpenFile, kWriteFlash, kWriteConfig, kReadConfig, kPower3V, kPower5V, kPowerOff, kTrimToggle,
-          kWriteEeprom, kReadEeprom},
-         false);
-  view_.ShowResult(ResultPicture::kHidden);
-  StartOperation(&Flags::read_flash);
-  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
-  link_.SendCommand(CMD_READY, {&type, 1});
+  Begin(&Flags::read_flash,
+        {kReadFlash, kOpenFile, kWriteFlash, kWriteConfig, kReadConfig, kPower3V, kPower5V, kPowerOff, kTrimToggle,
+         kWriteEeprom, kReadEeprom},
+        ResultPicture::kHidden);
+  SendReady();
 }
 
 void ProgrammingOperations::ReadConfig() {
-  Enable({kReadConfig}, false);
-  view_.ShowResult(ResultPicture::kHidden);
-  StartOperation(&Flags::read_config);
-  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
-  link_.SendCommand(CMD_READY, {&type, 1});
+  Begin(&Flags::read_config, {kReadConfig}, ResultPicture::kHidden);
+  SendReady();
 }
 
 void ProgrammingOperations::WriteConfig() {
-  Enable({kWriteConfig}, false);
-  view_.ShowResult(ResultPicture::kBusy);
-  StartOperation(&Flags::write_config);
-  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
-  link_.SendCommand(CMD_READY, {&type, 1});
+  Begin(&Flags::write_config, {kWriteConfig}, ResultPicture::kBusy);
+  SendReady();
 }
 
 void ProgrammingOperations::WriteEeprom() {
-  Enable({kWriteEeprom}, false);
-  view_.ShowResult(ResultPicture::kHidden);
-  StartOperation(&Flags::eeprom_write);
-  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
-  link_.SendCommand(CMD_READY, {&type, 1});
+  Begin(&Flags::eeprom_write, {kWriteEeprom}, ResultPicture::kHidden);
+  SendReady();
 }
 
 void ProgrammingOperations::ReadEeprom() {
-  Enable({kReadEeprom}, false);
-  view_.ShowResult(ResultPicture::kHidden);
-  StartOperation(&Flags::eeprom_read);
-  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
-  link_.SendCommand(CMD_READY, {&type, 1});
+  Begin(&Flags::eeprom_read, {kReadEeprom}, ResultPicture::kHidden);
+  SendReady();
 }
 
 void ProgrammingOperations::EraseSerialCode() {
-  Enable({kReadConfig}, false);
-  view_.ShowResult(ResultPicture::kHidden);
-  StartOperation(&Flags::serial_erase);
-  const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
-  link_.SendCommand(CMD_READY, {&type, 1});
+  Begin(&Flags::serial_erase, {kReadConfig}, ResultPicture::kHidden);
+  SendReady();
 }
 
 void ProgrammingOperations::PowerOn3V() {
@@ -223,8 +215,7 @@ void ProgrammingOperations::ToggleTrimMode() {
     view_.SetControlText(kTrimToggle, texts::kTrimLeave);
     pages_.Load(IC_type(), chippages::PageKind::kTrim, parameters_, language());
     outcome_ = OperationOutcome::kNone;
-    const std::uint8_t type = static_cast<std::uint8_t>(IC_type());
-    link_.SendCommand(CMD_READY, {&type, 1});
+    SendReady();
   } else {
     view_.SetControlText(kTrimToggle, texts::kTrimEnter);
     pages_.Load(IC_type(), chippages::PageKind::kConfiguration, parameters_, language());
@@ -251,8 +242,8 @@ void ProgrammingOperations::SwitchChip() {
   const ChipEntry* chip = FindChip(IC_type());
   if (chip == nullptr) return;
   view_.SwitchChipPages();
-  const bool eeprom_buttons = chip->eeprom == EepromKind::kEepromBuffers ||
-                              (chip->eeprom == EepromKind::kFlashBlock && !trim_mode_);
+  const bool eeprom_buttons =
+      chip->eeprom == EepromKind::kEepromBuffers || (chip->eeprom == EepromKind::kFlashBlock && !trim_mode_);
   view_.EnableControls(kEepromButtons, eeprom_buttons);
   if (IC_type() == 0 && !trim_mode_) Enable({kWriteConfig}, false);
   if (chip->eeprom == EepromKind::kFlashBlock) {
@@ -375,8 +366,8 @@ void ProgrammingOperations::OnConfigData(const Report& answer) {
   if (flags_.config_stage) {
     // Only ZQ3120 writes its stage with CMD_WRITE_CONFIG.
     Lines lines;
-    const bool ok = CheckStageWordsAnswer(answer, std::span(config_copy_).first(sent_count_),
-                                          pages_.Zq3120Locked(), lines);
+    const bool ok =
+        CheckStageWordsAnswer(answer, std::span(config_copy_).first(sent_count_), pages_.Zq3120Locked(), lines);
     Say(lines);
     return ok ? link_.StartFlashWrite() : (Fail(), Finish());
   }
@@ -386,8 +377,7 @@ void ProgrammingOperations::OnConfigData(const Report& answer) {
 
 void ProgrammingOperations::OnReadBack(const Report& answer) {
   Lines lines;
-  const ConfigReadBack read =
-      CheckConfigReadBack(answer, {IC_type(), language(), pages_.Zq3120Locked()}, lines);
+  const ConfigReadBack read = CheckConfigReadBack(answer, {IC_type(), language(), pages_.Zq3120Locked()}, lines);
   if (read.mcu02_config) pages_.ApplyReadConfig(IC_type(), *read.mcu02_config);
   Say(lines);
   if (!read.good) {
@@ -551,8 +541,8 @@ void ProgrammingOperations::OnReadDone() {
 void ProgrammingOperations::VerifyFlash(std::uint32_t count) {
   const auto& written = buffers_.write.buffer;
   const auto& read = buffers_.read;
-  const auto differing = std::inner_product(written.begin(), written.begin() + count, read.begin(), 0,
-                                            std::plus<>(), std::not_equal_to<>());
+  const auto differing = std::inner_product(written.begin(), written.begin() + count, read.begin(), 0, std::plus<>(),
+                                            std::not_equal_to<>());
   Say(texts::kCheckStart);
   Say(Format(texts::kCheckCount.Pick(language()), differing));
   Say(texts::kCheckEnd);
@@ -646,9 +636,8 @@ void ProgrammingOperations::VerifyEeprom(std::uint32_t count) {
   const auto written = EepromWriteData(buffers_, IC_type());
   const auto read = EepromReadData(buffers_, IC_type());
   const std::size_t n = std::min<std::size_t>({count, written.size(), read.size()});
-  const auto differing =
-      std::inner_product(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(n), read.begin(), 0,
-                         std::plus<>(), std::not_equal_to<>());
+  const auto differing = std::inner_product(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(n),
+                                            read.begin(), 0, std::plus<>(), std::not_equal_to<>());
   Say(texts::kCheckStart.zh);
   Say(Format(texts::kEepromCheckCount, differing));
   Say(texts::kCheckEnd.zh);

@@ -21,10 +21,10 @@ namespace orvik {
 
 // How the last operation ended, for callers that script the page.
 enum class OperationOutcome {
-  kNone,       // nothing ran yet, or still running
+  kNone,  // nothing ran yet, or still running
   kSucceeded,
-  kFailed,     // refused, a failed check or a verification mismatch
-  kTimedOut,   // a transfer gave up waiting
+  kFailed,    // refused, a failed check or a verification mismatch
+  kTimedOut,  // a transfer gave up waiting
 };
 
 // The programming page's operations: each button sets its flag and sends the
@@ -40,13 +40,13 @@ class ProgrammingOperations {
 
   // Buttons.
   OpenImageOutcome OpenFile(const std::filesystem::path& path);  // 打开文件
-  void OneClickWrite();                                           // 一键写Flash
-  void ReadFlash();                                               // 读取Flash
-  void ReadConfig();                                              // 读配置字
-  void WriteConfig();                                             // 写配置字
-  void WriteEeprom();                                             // 写EEPROM
-  void ReadEeprom();                                              // 读EEPROM
-  void EraseSerialCode();                                         // 擦除串码
+  void OneClickWrite();                                          // 一键写Flash
+  void ReadFlash();                                              // 读取Flash
+  void ReadConfig();                                             // 读配置字
+  void WriteConfig();                                            // 写配置字
+  void WriteEeprom();                                            // 写EEPROM
+  void ReadEeprom();                                             // 读EEPROM
+  void EraseSerialCode();                                        // 擦除串码
   void PowerOn3V();
   void PowerOn5V();
   void PowerOff();
@@ -87,6 +87,9 @@ class ProgrammingOperations {
   void Finish();
   void Fail(OperationOutcome outcome = OperationOutcome::kFailed);
   void StartOperation(bool Flags::*flag);
+  // A button that starts an operation: its buttons off, the picture, the flag, then CMD_READY.
+  void Begin(bool Flags::*flag, std::initializer_list<int> disabled, ResultPicture picture);
+  void SendReady();
   void EnableProgrammingButtons(bool enabled);
   void Enable(std::initializer_list<int> ids, bool enabled);
   void ShowTransferProgress();

@@ -1,5 +1,6 @@
 #include "workstation/operations/trim_answer.h"
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -31,9 +32,9 @@ constexpr std::string_view kReadBack5 = "编程器:读回修调字: 0x%02x 0x%02
 const TrimShape* ShapeOf(int IC_type) {
   static const TrimShape kZq3120{
       {{"编程器:写入修调字: 0x%02x 0x%02x 0x%02x ", "编程器:读回修调字: 0x%02x 0x%02x 0x%02x ", 0, 7, 3}}, {}};
-  static const TrimShape kZq3101{{{"编程器:写入修调字: 0x%02x 0x%02x 0x%02x 0x%02x",
-                                   "编程器:读回修调字: 0x%02x 0x%02x 0x%02x 0x%02x", 0, 7, 4}},
-                                 {}};
+  static const TrimShape kZq3101{
+      {{"编程器:写入修调字: 0x%02x 0x%02x 0x%02x 0x%02x", "编程器:读回修调字: 0x%02x 0x%02x 0x%02x 0x%02x", 0, 7, 4}},
+      {}};
   static const TrimShape kFive{{{kWritten5, kReadBack5, 0, 7, 5}}, {}};
   static const TrimShape kZq3106{{{kWritten5, kReadBack5, 0, 7, 5}}, 16};
   static const TrimShape kMcu01{
@@ -44,47 +45,24 @@ const TrimShape* ShapeOf(int IC_type) {
                                   "编程器:读回修调字: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 0, 13, 6},
                                  {kWritten5, kReadBack5, 6, 19, 5}},
                                 24};
-  static const TrimShape kMcu04{
-      {{"编程器:写入修调字0~4: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x",
-        "编程器:读回修调字0~4: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 0, 21, 5},
-       {"编程器:写入修调字5~9: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x",
-        "编程器:读回修调字5~9: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 5, 26, 5},
-       {"编程器:写入修调字21~25: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x",
-        "编程器:读回修调字21~25: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 10, 31, 5},
-       {"编程器:写入修调字test/osc/pldo/pw: 0x%02x 0x%02x 0x%02x 0x%02x",
-        "编程器:读回修调字test/osc/pldo/pw: 0x%02x 0x%02x 0x%02x 0x%02x", 15, 36, 4}},
-      40};
-  switch (IC_type) {
-    case 0:
-      return &kZq3120;
-    case 1:
-      return &kZq3101;
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-      return &kFive;
-    case 5:
-    case 7:
-      return &kZq3106;
-    case 8:
-    case 9:
-      return &kMcu01;
-    case 10:
-    case 11:
-    case 12:
-      return &kMcu02;
-    case 13:
-      return &kMcu04;
-    default:
-      return nullptr;
-  }
+  static const TrimShape kMcu04{{{"编程器:写入修调字0~4: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x",
+                                  "编程器:读回修调字0~4: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 0, 21, 5},
+                                 {"编程器:写入修调字5~9: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x",
+                                  "编程器:读回修调字5~9: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 5, 26, 5},
+                                 {"编程器:写入修调字21~25: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x",
+                                  "编程器:读回修调字21~25: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 10, 31, 5},
+                                 {"编程器:写入修调字test/osc/pldo/pw: 0x%02x 0x%02x 0x%02x 0x%02x",
+                                  "编程器:读回修调字test/osc/pldo/pw: 0x%02x 0x%02x 0x%02x 0x%02x", 15, 36, 4}},
+                                40};
+  static const TrimShape* const kByType[] = {&kZq3120, &kZq3101, &kFive,   &kFive,   &kFive,
+                                             &kZq3106, &kFive,   &kZq3106, &kMcu01,  &kMcu01,
+                                             &kMcu02,  &kMcu02,  &kMcu02,  &kMcu04};
+  return IC_type >= 0 && IC_type < static_cast<int>(std::size(kByType)) ? kByType[IC_type] : nullptr;
 }
 
 }  // namespace
 
-bool ShowTrimAnswer(const common::hid::Report& answer, int IC_type, std::span<const std::uint8_t> sent,
-                    Lines& lines) {
+bool ShowTrimAnswer(const common::hid::Report& answer, int IC_type, std::span<const std::uint8_t> sent, Lines& lines) {
   const TrimShape* shape = ShapeOf(IC_type);
   if (shape == nullptr) return false;
   if (shape->result_at && answer[*shape->result_at] != kGood) {

@@ -12,32 +12,13 @@
 #include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/workstation/cli/cli_fixture.h"
 
 namespace orvik::cli {
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-class OrvikCliTest : public ::testing::Test {
+class OrvikCliTest : public CliTest {
  protected:
-  Result Cli(std::initializer_list<std::string> arguments) {
-    std::vector<std::string> words{"orvik-cli"};
-    words.insert(words.end(), arguments);
-    std::vector<const char*> argv;
-    for (const auto& word : words) argv.push_back(word.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = orvik::cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-  }
-
-  test_support::TempDir dir_;
-  // Keeps the tests away from whatever Parameters.ini lies beside the test binary.
-  test_support::ScopedEnvironment home_{"ORVIK_HOME", dir_.path().string()};
   std::string hex_ = dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n").string();
 };
 

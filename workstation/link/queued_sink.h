@@ -11,11 +11,12 @@
 
 #include "workstation/link/link_events.h"
 
-namespace orvik::cli {
+namespace orvik {
 
-// The command line's side of the link: statuses wait in a queue that the
-// main thread drains, as a window's message loop would. A start notice
-// holds its transfer thread until the main thread has handled it.
+// The link's statuses for a front end without a window (the command line,
+// tests, benchmarks): they wait in a queue that one thread drains, as a
+// window's message loop would. A start notice holds its transfer thread
+// until that thread has handled it.
 class QueuedSink final : public LinkEventSink {
  public:
   struct Event {
@@ -57,4 +58,4 @@ class QueuedSink final : public LinkEventSink {
   std::deque<Event> events_;
 };
 
-}  // namespace orvik::cli
+}  // namespace orvik

@@ -1,0 +1,121 @@
+// The one-click write as the programming page runs it (ready, programming
+// mode, configuration read-back, main-block erase, 63 KiB written and read
+// back with verification, exit) against the simulated ZQ4905: the time with
+// an adapter that answers at once, and how much the whole chain adds to the
+// time a real adapter needs when every answer waits for the next 1 ms USB
+// frame.
+#include <benchmark/benchmark.h>
+
+#include "bench/usb_frame_floor.h"
+
+#include <chrono>
+#include <memory>
+#include <numeric>
+
+#include "common/ini/private_profile.h"
+#include "sim/simulated_adapter.h"
+#include "tests/support/sim_link.h"
+#include "workstation/chippages/chip_pages.h"
+#include "workstation/images/programming_buffers.h"
+#include "workstation/link/musb_hid.h"
+#include "workstation/link/queued_sink.h"
+#include "workstation/operations/programming_operations.h"
+#include "workstation/operations/status_pump.h"
+
+namespace {
+
+using namespace orvik;
+using test_support::Via;
+
+constexpr int kChip = 10;
+constexpr std::uint32_t kImageBytes = 0xFC00;  // the ZQ4905's limit
+// Ready, programming mode, read-back, erase; a header and 1,008 data reports
+// each way; the exit answer.
+constexpr double kRoundTrips = 4 + 2.0 * (1 + kImageBytes / protocol::kTransferPiece) + 1;
+
+class QuietView final : public ProgrammingView {
+ public:
+  void AppendMessage(std::string_view line) override { last_ = line; }
+  void ShowMessageBox(std::string_view) override {}
+  void ShowProgress(bool) override {}
+  void SetProgress(int) override {}
+  void ShowResult(ResultPicture picture) override { result = picture; }
+  void EnableControls(std::span<const int>, bool) override {}
+  void SetControlText(int, std::string_view) override {}
+  void ShowPane(BufferPane, std::string) override {}
+  void ShowEepromTable(EepromTable, std::span<const std::uint8_t>) override {}
+  void SwitchChipPages() override {}
+  void OperationFinished() override {}
+
+  ResultPicture result = ResultPicture::kHidden;
+
+ private:
+  std::string last_;
+};
+
+// The programming page with a simulated ZQ4905 behind it.
+struct Bench {
+  explicit Bench(Via via, std::uint32_t usb_frame_us) {
+    sim::SimOptions options;
+    options.chip = kChip;
+    options.latency.usb_frame_us = usb_frame_us;
+    adapter = std::make_shared<sim::SimulatedAdapter>(options);
+    reach = test_support::ReachPeer(via, adapter);
+    state.IC_type = kChip;
+    link = std::make_unique<CMUSBHid>(*reach.transport, state, sink);
+    operations = std::make_unique<ProgrammingOperations>(*link, state, *buffers, pages, parameters, view);
+    buffers->write.length = kImageBytes;
+    std::iota(buffers->write.buffer.begin(), buffers->write.buffer.begin() + kImageBytes, std::uint8_t{7});
+    buffers->write.fresh_load = true;
+    link->Discover();
+    Until(protocol::ST_VERSION_OK);
+  }
+
+  bool Until(protocol::LinkStatusCode code) {
+    while (const auto status = PumpStatus(sink, *operations, view, std::chrono::seconds(5))) {
+      if (status->code == code) return true;
+    }
+    return false;
+  }
+
+  // The whole chain, up to the answer to its closing exit command.
+  bool OneClickWrite() {
+    buffers->write.fresh_load = true;  // no reload from disk: this measures the chain
+    operations->OneClickWrite();
+    return Until(protocol::ST_EXIT_PROG) && view.result == ResultPicture::kOk;
+  }
+
+  std::shared_ptr<sim::SimulatedAdapter> adapter;
+  test_support::PeerTransport reach;
+  WorkstationState state;
+  QueuedSink sink;
+  QuietView view;
+  std::unique_ptr<ProgrammingBuffers> buffers = std::make_unique<ProgrammingBuffers>();
+  chippages::ChipPages pages;
+  common::ini::PrivateProfile parameters{""};
+  std::unique_ptr<CMUSBHid> link;
+  std::unique_ptr<ProgrammingOperations> operations;
+};
+
+void AnswersAtOnce(benchmark::State& state, Via via) {
+  Bench bench(via, 0);
+  for (auto _ : state) {
+    if (!bench.OneClickWrite()) state.SkipWithError("one-click write failed");
+  }
+  state.counters["reports_per_s"] =
+      benchmark::Counter(kRoundTrips * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(AnswersAtOnce, in_process, Via::kInProcess)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnswersAtOnce, tcp, Via::kTcp)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void OverUsbFrames(benchmark::State& state, Via via) {
+  Bench bench(via, 1000);
+  MeasureAgainstUsbFloor(state, kRoundTrips, [&] { return bench.OneClickWrite(); });
+}
+BENCHMARK_CAPTURE(OverUsbFrames, in_process, Via::kInProcess)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OverUsbFrames, tcp, Via::kTcp)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

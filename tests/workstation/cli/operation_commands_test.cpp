@@ -1,0 +1,259 @@
+// orvik-cli's adapter commands as a production line scripts them: against a
+// simulated adapter served over TCP (so one chip outlives several runs), with
+// the exit codes, the lines and the files they leave.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/hex/hex_reader.h"
+#include "common/hex/image_checksum.h"
+#include "common/hid/tcp_report_server.h"
+#include "common/ini/private_profile.h"
+#include "sim/simulated_adapter.h"
+#include "tests/workstation/cli/cli_fixture.h"
+
+namespace orvik::cli {
+namespace {
+
+// A simulated adapter with its chip on a loopback port.
+class ServedAdapter {
+ public:
+  explicit ServedAdapter(int chip, sim::Faults faults = {}) {
+    sim::SimOptions options;
+    options.chip = chip;
+    options.faults = faults;
+    adapter_ = std::make_unique<sim::SimulatedAdapter>(options);
+    server_ = std::make_unique<common::hid::TcpReportServer>(*adapter_);
+    std::string error;
+    EXPECT_TRUE(server_->Listen({"127.0.0.1", 0}, error)) << error;
+  }
+  std::string address() const { return "tcp:127.0.0.1:" + std::to_string(server_->port()); }
+  sim::SimulatedAdapter& adapter() { return *adapter_; }
+
+ private:
+  std::unique_ptr<sim::SimulatedAdapter> adapter_;
+  std::unique_ptr<common::hid::TcpReportServer> server_;  // refers to the adapter: goes first
+};
+
+std::string LastLine(const std::string& text) {
+  const auto end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return {};
+  const auto start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+class OperationCommandsTest : public CliTest {
+ protected:
+  std::string Binary(std::string_view name, std::size_t size, unsigned seed = 1) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(random() % 0xFF);  // no trailing 0xFF to trim
+    return dir_.Write(name, bytes).string();
+  }
+  std::string settings() const { return dir_.path().string(); }
+};
+
+TEST_F(OperationCommandsTest, ProgramsTheChipThenReadsItBackAsHexAndRaw) {
+  ServedAdapter served(7);
+  const auto image = Binary("fw.bin", 3000);
+  const auto programmed = Cli({"--adapter", served.address(), "--chip", "7", "program", image});
+  ASSERT_EQ(programmed.code, kSuccess) << programmed.out << programmed.err;
+  EXPECT_EQ(LastLine(programmed.out), "芯片烧录成功!");
+  const auto bytes = test_support::ReadFile(image);
+  const auto flash = served.adapter().Flash();
+  EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), flash.begin(),
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+
+  const auto hex_out = (dir_ / "read.hex").string();
+  const auto read = Cli({"read", "--out", hex_out, "--adapter", served.address(), "--chip", "7"});
+  ASSERT_EQ(read.code, kSuccess) << read.out;
+  auto reread = std::make_unique<common::hex::ImageBuffer>();
+  const auto loaded = common::hex::ReadHexFile(hex_out, *reread, common::hex::kWorkstationRules);
+  ASSERT_EQ(loaded.value, 0x77C0) << "the plain read of a ZQ3106 covers 30,656 bytes";
+  EXPECT_TRUE(std::equal(flash.begin(), flash.begin() + 0x77C0, reread->begin()));
+
+  const auto raw_out = dir_ / "read.bin";
+  ASSERT_EQ(Cli({"--adapter", served.address(), "--chip", "7", "read", "--out", raw_out.string()}).code, kSuccess);
+  const auto raw = test_support::ReadFile(raw_out);
+  ASSERT_EQ(raw.size(), 0x77C0U);
+  EXPECT_TRUE(std::equal(raw.begin(), raw.end(), flash.begin(),
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
+}
+
+TEST_F(OperationCommandsTest, ExitCodesFollowWhatWentWrong) {
+  struct Case {
+    const char* name;
+    sim::Faults faults;
+    int code;
+    const char* last_line;
+  };
+  sim::Faults refuse_flash, prog_fail, corrupt, bad_config, dropped_ready;
+  refuse_flash.refuse_flash = true;
+  prog_fail.prog_fail = true;
+  corrupt.corrupt_read_at = 100;
+  bad_config.bad_config = true;
+  dropped_ready.drop_answer_to = 2;  // the version query is report 1, CMD_READY report 2
+  const Case cases[] = {
+      {"refused flash data", refuse_flash, kRefused, "编程器:写flash crc出错!"},
+      {"no programming mode", prog_fail, kRefused, "进入烧录模式失败!"},
+      {"read-back differs", corrupt, kRefused, "编程器:读FLASH CHECK出错，请重新连接烧录！"},
+      {"configuration rejected", bad_config, kRefused, "配置字CRC校验错误!"},
+      {"lost answer", dropped_ready, kNoAdapter, "等待数据超时!"},
+  };
+  const auto image = Binary("fw.bin", 500);
+  for (const Case& c : cases) {
+    ServedAdapter served(3, c.faults);
+    const auto result = Cli({"--adapter", served.address(), "--chip", "3", "--answer-wait-ms", "30", "program", image});
+    EXPECT_EQ(result.code, c.code) << c.name << '\n' << result.out;
+    EXPECT_EQ(LastLine(result.out), c.last_line) << c.name;
+  }
+
+  EXPECT_EQ(Cli({"--adapter", "tcp:127.0.0.1:1", "--chip", "3", "program", image}).code, kNoAdapter);
+  EXPECT_EQ(Cli({"--adapter", "sim", "program", (dir_ / "missing.hex").string()}).code, kBadInput);
+  const auto too_big = Cli({"--adapter", "sim", "--chip", "1", "program", Binary("big.bin", 9000)});
+  EXPECT_EQ(too_big.code, kBadInput);
+  EXPECT_EQ(too_big.err, "ZQ3101A不支持超过8k的文件!\n") << "refused before the adapter is touched";
+  EXPECT_EQ(too_big.out, "");
+}
+
+TEST_F(OperationCommandsTest, JsonReportsOneObjectWithOutcomeMessagesChecksumAndTime) {
+  const auto image = Binary("fw.bin", 1234);
+  const auto result = Cli({"--json", "--lang", "en", "--adapter", "sim", "--chip", "ZQ4904", "program", image});
+  ASSERT_EQ(result.code, kSuccess) << result.out;
+  const auto report = nlohmann::json::parse(result.out);
+  EXPECT_EQ(report["outcome"], "succeeded");
+  EXPECT_EQ(report["exit_code"], 0);
+  EXPECT_EQ(report["ic_type"], 11);
+  EXPECT_EQ(report["length"], 1234);
+  const auto bytes = test_support::ReadFile(image);
+  EXPECT_EQ(report["checksum"],
+            common::hex::ImageChecksum({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+  EXPECT_GT(report["elapsed_s"].get<double>(), 0.0);
+  EXPECT_EQ(report["messages"].back(), "Program OK!");
+  EXPECT_EQ(report["messages"][0], "Find USB Device!");
+}
+
+TEST_F(OperationCommandsTest, ProductionFileSelectsItsChipWhichBecomesTheDefault) {
+  const auto image = Binary("fw.bin", 700);
+  const auto created = Cli({"--chip", "ZQ3106/2701/02A", "--settings", settings(), "vx", "create", image, "--out",
+                            (dir_ / "line1.vx").string()});
+  ASSERT_EQ(created.code, kSuccess) << created.err;
+  const std::string tail = "正在生成VX文件，命名如下：\n" + (dir_ / "line1").string() + "\nVX文件已生成！\n";
+  ASSERT_GE(created.out.size(), tail.size());
+  EXPECT_EQ(created.out.substr(created.out.size() - tail.size()), tail) << "after the opened image's checksum line";
+  const auto file = (dir_ / "line1.vx").string();
+
+  const auto info = Cli({"--json", "--chip", "1", "vx", "info", file});
+  ASSERT_EQ(info.code, kSuccess) << info.out;
+  EXPECT_EQ(nlohmann::json::parse(info.out)["ic_type"], 7);
+
+  const auto programmed = Cli({"--adapter", "sim", "--chip", "1", "--settings", settings(), "program", file});
+  ASSERT_EQ(programmed.code, kSuccess) << programmed.out << programmed.err;
+  EXPECT_NE(programmed.out.find("IC_type = 7，芯片为ZQ3106系列\n"), std::string::npos);
+  EXPECT_EQ(LastLine(programmed.out), "芯片烧录成功!");
+  common::ini::PrivateProfile saved(dir_ / "Parameters.ini");
+  EXPECT_EQ(saved.ReadInt("InitParameters", "m_ictype", -1), 7);
+  // Without --chip the next run uses it.
+  EXPECT_EQ(nlohmann::json::parse(Cli({"--json", "--settings", settings(), "image", "info", image}).out)["ic_type"], 7);
+
+  EXPECT_EQ(Cli({"--chip", "11", "vx", "create", image, "--out", (dir_ / "x").string(), "--mode", "high"}).code,
+            kSuccess);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "x.nvx")) << "the high-end mode writes .nvx";
+  EXPECT_EQ(Cli({"vx", "create", (dir_ / "none.hex").string(), "--out", (dir_ / "y").string()}).code, kBadInput);
+  EXPECT_EQ(Cli({"vx", "info", image}).code, kBadInput) << "a binary is no production file";
+}
+
+TEST_F(OperationCommandsTest, EepromWriteThenReadThroughOneAdapter) {
+  ServedAdapter served(11);
+  std::string data(1024, '\0');
+  std::iota(data.begin(), data.end(), '\x01');
+  const auto file = dir_.Write("ee.bin", data).string();
+  const auto written = Cli({"--adapter", served.address(), "--chip", "11", "eeprom", "write", file});
+  ASSERT_EQ(written.code, kSuccess) << written.out;
+  EXPECT_EQ(LastLine(written.out), "写EEPROM成功");
+
+  const auto out = dir_ / "ee_read.bin";
+  ASSERT_EQ(Cli({"--adapter", served.address(), "--chip", "11", "eeprom", "read", "--out", out.string()}).code,
+            kSuccess);
+  EXPECT_EQ(test_support::ReadFile(out), data);
+
+  EXPECT_EQ(Cli({"--adapter", "sim", "--chip", "1", "eeprom", "write", file}).code, kBadInput);
+  EXPECT_EQ(Cli({"--adapter", "sim", "--chip", "11", "eeprom", "write", Binary("big.bin", 1025)}).code, kBadInput);
+}
+
+TEST_F(OperationCommandsTest, SerialEraseOnlyForChipsWithASerialCode) {
+  const auto erased = Cli({"--adapter", "sim", "--chip", "12", "--lang", "en", "erase-serial"});
+  EXPECT_EQ(erased.code, kSuccess) << erased.out;
+  EXPECT_EQ(LastLine(erased.out), "erase system OK!");
+  const auto refused = Cli({"--adapter", "sim", "--chip", "3", "erase-serial"});
+  EXPECT_EQ(refused.code, kBadInput);
+  EXPECT_EQ(refused.out, "");
+}
+
+TEST_F(OperationCommandsTest, PowerReportsTheAdaptersAnswer) {
+  sim::Faults power_fail;
+  power_fail.power_fail = true;
+  ServedAdapter failing(0, power_fail);
+  const auto refused = Cli({"--adapter", failing.address(), "--chip", "0", "power", "5v"});
+  EXPECT_EQ(refused.code, kRefused);
+  EXPECT_EQ(LastLine(refused.out), "上电失败!请检查负载和调试版供电系统!");
+  const auto off = Cli({"--adapter", failing.address(), "--chip", "0", "--lang", "en", "power", "OFF"});
+  EXPECT_EQ(off.code, kSuccess);
+  EXPECT_EQ(LastLine(off.out), "Power Off OK!");
+  EXPECT_EQ(Cli({"--adapter", "sim", "power", "12v"}).code, kBadInput);
+}
+
+TEST_F(OperationCommandsTest, ConfigurationAndTrimCommands) {
+  const auto read = Cli({"--json", "--adapter", "sim", "--chip", "13", "read-config"});
+  ASSERT_EQ(read.code, kSuccess) << read.out;
+  const auto report = nlohmann::json::parse(read.out);
+  EXPECT_EQ(report["messages"].back(), "读配置完成，具体的测试厂信息有待确认");
+  EXPECT_EQ(report["config"].get<std::string>().size(), 2 * 52U);
+
+  const auto written = Cli({"--adapter", "sim", "--chip", "2", "write-config"});
+  EXPECT_EQ(written.code, kSuccess) << written.out;
+  EXPECT_EQ(LastLine(written.out), "配置字写入正确!");
+  EXPECT_EQ(Cli({"--adapter", "sim", "--chip", "0", "write-config"}).code, kBadInput);
+
+  const auto trimmed = Cli({"--adapter", "sim", "--chip", "1", "trim"});
+  ASSERT_EQ(trimmed.code, kSuccess) << trimmed.out;
+  EXPECT_NE(trimmed.out.find("编程器:读回修调字: "), std::string::npos);
+  EXPECT_EQ(LastLine(trimmed.out), "退出修调！");
+}
+
+TEST_F(OperationCommandsTest, HelpOnEveryAdapterCommand) {
+  for (const auto& command : std::vector<std::vector<std::string>>{{"list"},
+                                                                   {"program"},
+                                                                   {"read"},
+                                                                   {"read-config"},
+                                                                   {"write-config"},
+                                                                   {"trim"},
+                                                                   {"eeprom", "write"},
+                                                                   {"eeprom", "read"},
+                                                                   {"erase-serial"},
+                                                                   {"power"},
+                                                                   {"vx", "create"},
+                                                                   {"vx", "info"}}) {
+    auto arguments = command;
+    arguments.push_back("--help");
+    const auto result = Cli(arguments);
+    EXPECT_EQ(result.code, kSuccess) << command[0];
+    EXPECT_NE(result.out.find("Usage"), std::string::npos) << command[0];
+  }
+}
+
+TEST_F(OperationCommandsTest, ListShowsTheSimulatedAdapter) {
+  const auto listed = Cli({"--json", "--adapter", "sim", "list"});
+  ASSERT_EQ(listed.code, kSuccess);
+  EXPECT_EQ(nlohmann::json::parse(listed.out)["adapters"][0]["kind"], "adapter");
+  EXPECT_EQ(Cli({"--adapter", "tcp:127.0.0.1:1", "list"}).code, kNoAdapter);
+}
+
+}  // namespace
+}  // namespace orvik::cli
