@@ -14,6 +14,12 @@ namespace orvik::cli {
 // in place of the pages. With --adapter sim the simulated target is the
 // chosen chip.
 struct AdapterSession {
+  AdapterSession() = default;
+  AdapterSession(const AdapterSession&) = delete;
+  AdapterSession& operator=(const AdapterSession&) = delete;
+  // A transfer thread may still wait on a start notice nobody will handle.
+  ~AdapterSession() { sink.Close(); }
+
   std::unique_ptr<common::hid::Transport> transport;
   WorkstationState state;
   QueuedSink sink;

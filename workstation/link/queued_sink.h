@@ -16,7 +16,9 @@ namespace orvik {
 // The link's statuses for a front end without a window (the command line,
 // tests, benchmarks): they wait in a queue that one thread drains, as a
 // window's message loop would. A start notice holds its transfer thread
-// until that thread has handled it.
+// until that thread has handled it, or until the sink is closed: a front end
+// that stops draining must close it, or a transfer thread would wait for a
+// page that is gone.
 class QueuedSink final : public LinkEventSink {
  public:
   struct Event {
@@ -28,8 +30,7 @@ class QueuedSink final : public LinkEventSink {
   void SendLinkStatus(const LinkStatus& status) override {
     auto handled = std::make_shared<std::promise<void>>();
     auto done = handled->get_future();
-    Push({status, handled});
-    done.wait();
+    if (Push({status, handled})) done.wait();
   }
   void PostDebugStatus(const DebugStatus& status) override { Push({status, nullptr}); }
   void ShowMessageBox(const std::string& text) override { Push({text, nullptr}); }
@@ -44,18 +45,31 @@ class QueuedSink final : public LinkEventSink {
     return event;
   }
 
+  // Lets every waiting start notice go and drops whatever comes later.
+  void Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    for (Event& event : events_) {
+      if (event.handled) event.handled->set_value();
+    }
+    events_.clear();
+  }
+
  private:
-  void Push(Event event) {
+  bool Push(Event event) {
     {
       std::lock_guard lock(mutex_);
+      if (closed_) return false;
       events_.push_back(std::move(event));
     }
     arrived_.notify_one();
+    return true;
   }
 
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<Event> events_;
+  bool closed_ = false;
 };
 
 }  // namespace orvik

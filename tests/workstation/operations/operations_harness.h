@@ -1,0 +1,343 @@
+#pragma once
+
+// The programming page's operations against the simulated adapter, driven the
+// way the command line drives them: the link's statuses wait in a queue and
+// one thread (the test's) handles them in order; a start notice holds its
+// transfer thread until the test thread has handled it.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/hid/report_peer.h"
+#include "common/ini/private_profile.h"
+#include "sim/simulated_adapter.h"
+#include "tests/support/sim_link.h"
+#include "tests/support/temp_dir.h"
+#include "workstation/chippages/chip_pages.h"
+#include "workstation/images/programming_buffers.h"
+#include "workstation/link/musb_hid.h"
+#include "workstation/operations/programming_operations.h"
+#include "workstation/operations/programming_view.h"
+#include "workstation/operations/status_pump.h"
+
+namespace operations_test {
+
+using common::hid::Report;
+using common::text::Language;
+using namespace std::chrono_literals;
+
+// Everything the operations did to the page, as the window would show it.
+class RecordingView final : public orvik::ProgrammingView {
+ public:
+  std::vector<std::string> messages;
+  std::vector<std::string> boxes;
+  std::vector<orvik::ResultPicture> pictures;
+  std::map<int, bool> enabled;  // the last state each control was put in
+  std::map<int, std::string> control_texts;
+  bool progress_visible = false;
+  std::vector<int> progress;
+  std::map<orvik::BufferPane, std::string> panes;
+  std::map<orvik::EepromTable, std::vector<std::uint8_t>> tables;
+  int page_switches = 0;
+  int finished = 0;  // times the finish routine ran
+
+  void AppendMessage(std::string_view line) override { messages.emplace_back(line); }
+  void ShowMessageBox(std::string_view text) override { boxes.emplace_back(text); }
+  void ShowProgress(bool visible) override { progress_visible = visible; }
+  void SetProgress(int position) override { progress.push_back(position); }
+  void ShowResult(orvik::ResultPicture picture) override { pictures.push_back(picture); }
+  void EnableControls(std::span<const int> ids, bool on) override {
+    for (const int id : ids) enabled[id] = on;
+  }
+  void SetControlText(int id, std::string_view text) override { control_texts[id] = std::string(text); }
+  void ShowPane(orvik::BufferPane pane, std::string text) override { panes[pane] = std::move(text); }
+  void ShowEepromTable(orvik::EepromTable table, std::span<const std::uint8_t> bytes) override {
+    tables[table].assign(bytes.begin(), bytes.end());
+  }
+  void SwitchChipPages() override { ++page_switches; }
+  void OperationFinished() override { ++finished; }
+
+  // Forgets what came before the step a test looks at.
+  void Clear() { *this = RecordingView(); }
+
+  [[nodiscard]] orvik::ResultPicture picture() const {
+    return pictures.empty() ? orvik::ResultPicture::kHidden : pictures.back();
+  }
+  [[nodiscard]] std::string last_message() const { return messages.empty() ? std::string() : messages.back(); }
+  // The last `count` messages (all of them when there are fewer).
+  [[nodiscard]] std::vector<std::string> Tail(std::size_t count) const {
+    return {messages.end() - static_cast<std::ptrdiff_t>(std::min(count, messages.size())), messages.end()};
+  }
+  [[nodiscard]] int Count(std::string_view line) const {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), line));
+  }
+  [[nodiscard]] bool Shows(std::string_view line) const { return Count(line) > 0; }
+  // Unknown controls count as untouched.
+  [[nodiscard]] std::optional<bool> Enabled(int id) const {
+    const auto found = enabled.find(id);
+    return found == enabled.end() ? std::nullopt : std::optional<bool>(found->second);
+  }
+};
+
+// The simulated adapter behind a tap: every report the host writes is kept,
+// and a test may change or swallow the simulator's answers where it needs
+// answer bytes the simulator does not give by itself.
+class TappedAdapter final : public common::hid::ReportPeer {
+ public:
+  // `command` is the host report being answered. Returning false swallows the answer.
+  using Tamper = std::function<bool(const Report& command, Report& answer)>;
+
+  explicit TappedAdapter(sim::SimOptions options) : sim_(std::make_shared<sim::SimulatedAdapter>(options)) {}
+  ~TappedAdapter() override { sim_->Disconnect(); }
+
+  void set_tamper(Tamper tamper) {
+    std::lock_guard lock(mutex_);
+    tamper_ = std::move(tamper);
+  }
+
+  common::hid::DeviceInfo Identity() const override { return sim_->Identity(); }
+  void Connect(Host host) override {
+    {
+      std::lock_guard lock(mutex_);
+      host_ = host;
+    }
+    sim_->Connect({[this](const Report& answer) { Forward(answer); }, host.unplug});
+  }
+  void FromHost(const Report& report) override {
+    {
+      std::lock_guard lock(mutex_);
+      received_.push_back(report);
+      last_ = report;
+    }
+    sim_->FromHost(report);
+  }
+  void Disconnect() override {
+    sim_->Disconnect();
+    std::lock_guard lock(mutex_);
+    host_ = {};
+  }
+
+  [[nodiscard]] sim::SimulatedAdapter& sim() { return *sim_; }
+  [[nodiscard]] std::vector<Report> received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+  }
+  // The reports whose first byte is `code`: the commands of that code, as
+  // long as no image data starts with it.
+  [[nodiscard]] std::vector<Report> Sent(std::uint8_t code) const {
+    std::vector<Report> sent;
+    for (const Report& report : received()) {
+      if (report[1] == code) sent.push_back(report);
+    }
+    return sent;
+  }
+  [[nodiscard]] std::vector<std::uint8_t> Codes() const {
+    std::vector<std::uint8_t> codes;
+    for (const Report& report : received()) codes.push_back(report[1]);
+    return codes;
+  }
+  void ForgetReceived() {
+    std::lock_guard lock(mutex_);
+    received_.clear();
+  }
+
+ private:
+  // The simulator answers the host's last report: without latency at once,
+  // and the host sends nothing new before the answer came.
+  void Forward(const Report& answer) {
+    Tamper tamper;
+    Report command{};
+    Host host;
+    {
+      std::lock_guard lock(mutex_);
+      tamper = tamper_;
+      command = last_;
+      host = host_;
+    }
+    Report changed = answer;
+    if (tamper && !tamper(command, changed)) return;
+    if (host.deliver) host.deliver(changed);
+  }
+
+  std::shared_ptr<sim::SimulatedAdapter> sim_;
+  mutable std::mutex mutex_;
+  Tamper tamper_;
+  Host host_;
+  Report last_{};
+  std::vector<Report> received_;
+};
+
+struct Setup {
+  int IC_type = 0;
+  sim::Faults faults{};
+  test_support::Via via = test_support::Via::kInProcess;
+  // A quarter second per answer: a loaded machine must not turn a slow answer
+  // into a time-out. Tests of time-outs shorten it.
+  std::chrono::milliseconds answer_wait = 250ms;
+  Language language = Language::kChinese;
+  int chip = -1;  // the simulated target when it is not the chip the page selects
+};
+
+// The programming page with its link, buffers and chip pages (settings from
+// a Parameters.ini that does not exist yet, so every page has its defaults),
+// in front of a tapped simulated adapter.
+class OperationsHarness {
+ public:
+  static constexpr auto kSafetyCap = 20s;  // only a broken chain ever reaches it
+
+  explicit OperationsHarness(const Setup& setup)
+      : adapter(std::make_shared<TappedAdapter>(SimulatorFor(setup))),
+        reach(test_support::ReachPeer(setup.via, adapter)),
+        parameters(dir / "Parameters.ini") {
+    state.IC_type = setup.IC_type;
+    state.language = setup.language;
+    for (const auto kind : {orvik::chippages::PageKind::kConfiguration, orvik::chippages::PageKind::kTrim}) {
+      pages.Load(setup.IC_type, kind, parameters, setup.language);
+    }
+    link = std::make_unique<orvik::CMUSBHid>(*reach.transport, state, sink, orvik::LinkTimings{setup.answer_wait, 5});
+    operations = std::make_unique<orvik::ProgrammingOperations>(*link, state, *buffers, pages, parameters, view);
+  }
+  // A transfer thread waiting on a start notice must not outlive the page.
+  ~OperationsHarness() { sink.Close(); }
+  OperationsHarness(const OperationsHarness&) = delete;
+  OperationsHarness& operator=(const OperationsHarness&) = delete;
+
+  // Discovery and the version answer, as after the adapter arrived; the view
+  // and the device's record start empty afterwards.
+  bool Connect() {
+    link->Discover();
+    const bool answered = RunUntil([this] {
+      return !statuses.empty() &&
+             (statuses.back() == orvik::protocol::ST_VERSION_OK || statuses.back() == orvik::protocol::ST_VERSION_BAD ||
+              statuses.back() == orvik::protocol::ST_NO_DEVICE);
+    });
+    Forget();
+    return answered;
+  }
+
+  // The view, the handled statuses and the device's record start over.
+  void Forget() {
+    view.Clear();
+    statuses.clear();
+    exit_answers_ = 0;
+    exits_at_finish_ = 0;
+    seen_finished_ = 0;
+    adapter->ForgetReceived();
+  }
+
+  // Handles statuses on this thread until `done` holds after one of them.
+  // False when the safety cap passed first.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds cap = kSafetyCap) {
+    const auto until = std::chrono::steady_clock::now() + cap;
+    while (!done()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left <= 0ms) return false;
+      Pump(left);
+    }
+    return true;
+  }
+
+  // Until the finish routine ran and the adapter answered its CMD_EXIT_PROG.
+  bool RunToEnd() {
+    return RunUntil([this] { return ended(); });
+  }
+
+  // Until the finish routine ran, for chains whose CMD_EXIT_PROG the device
+  // takes for more image data (a transfer it still expects) and never answers.
+  bool RunToFinish() {
+    return RunUntil([this] { return view.finished > 0; });
+  }
+
+  // Until nothing arrived for `quiet` (the device went away or an answer
+  // outside a transfer was lost), or `done` holds. False at the cap.
+  bool RunUntilQuietOr(const std::function<bool()>& done, std::chrono::milliseconds quiet,
+                       std::chrono::milliseconds cap = kSafetyCap) {
+    const auto until = std::chrono::steady_clock::now() + cap;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      if (!Pump(quiet)) return true;
+    }
+    return true;
+  }
+
+  [[nodiscard]] bool ended() const { return view.finished > 0 && exit_answers_ > exits_at_finish_; }
+
+  // An image file in the test's folder.
+  std::filesystem::path WriteFile(const std::string& name, std::span<const std::uint8_t> bytes) {
+    return dir.Write(name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  }
+  // Opens `bytes` as a binary image, as the open-file button does; the view starts empty afterwards.
+  std::filesystem::path Open(std::span<const std::uint8_t> bytes, const std::string& name = "image.bin") {
+    const auto path = WriteFile(name, bytes);
+    (void)operations->OpenFile(path);
+    view.Clear();
+    return path;
+  }
+
+  [[nodiscard]] std::vector<std::uint8_t> Flash() { return adapter->sim().Flash(); }
+  [[nodiscard]] std::vector<std::uint8_t> Eeprom() { return adapter->sim().Eeprom(); }
+
+  // In the order they are built; the link goes first, before everything it reports to.
+  test_support::TempDir dir;
+  std::shared_ptr<TappedAdapter> adapter;
+  test_support::PeerTransport reach;  // refers to the adapter
+  orvik::WorkstationState state;
+  common::ini::PrivateProfile parameters;
+  std::unique_ptr<orvik::ProgrammingBuffers> buffers = std::make_unique<orvik::ProgrammingBuffers>();
+  orvik::chippages::ChipPages pages;
+  RecordingView view;
+  orvik::QueuedSink sink;
+  std::unique_ptr<orvik::CMUSBHid> link;
+  std::unique_ptr<orvik::ProgrammingOperations> operations;
+
+  std::vector<int> statuses;  // handled, in order
+
+ private:
+  static sim::SimOptions SimulatorFor(const Setup& setup) {
+    sim::SimOptions options;
+    options.chip = setup.chip >= 0 ? setup.chip : setup.IC_type;
+    options.faults = setup.faults;
+    return options;
+  }
+
+  // Handles one event; false when none came within `limit`.
+  bool Pump(std::chrono::milliseconds limit) {
+    const auto status = orvik::PumpStatus(sink, *operations, view, limit);
+    if (!status) return false;
+    statuses.push_back(status->code);
+    if (status->code == orvik::protocol::ST_EXIT_PROG) ++exit_answers_;
+    if (view.finished != seen_finished_) {
+      // The answer to the finish routine's CMD_EXIT_PROG is still to come.
+      seen_finished_ = view.finished;
+      exits_at_finish_ = exit_answers_;
+    }
+    return true;
+  }
+
+  int exit_answers_ = 0;
+  int exits_at_finish_ = 0;
+  int seen_finished_ = 0;
+};
+
+// A recognisable image: no byte repeats within 251 bytes, and none is 0xFF,
+// so the trailing-0xFF trim keeps it whole.
+inline std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed = 0) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>((i + seed) % 251);
+  return bytes;
+}
+
+// Whether the simulated chip's flash starts with `image`.
+inline bool FlashHolds(const std::vector<std::uint8_t>& flash, std::span<const std::uint8_t> image) {
+  return flash.size() >= image.size() && std::equal(image.begin(), image.end(), flash.begin());
+}
+
+}  // namespace operations_test
