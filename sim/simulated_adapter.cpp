@@ -64,7 +64,8 @@ class Device : public std::enable_shared_from_this<Device> {
 
  private:
   TouchStreamer NewStreamer() const {
-    return TouchStreamer({options_.channels, options_.faults.bad_parity, kTouchSeed});
+    return TouchStreamer(
+        {options_.channels, options_.faults.bad_parity, kTouchSeed, options_.faults.power_fail, options_.chip});
   }
   void Answer(const Report& report, std::vector<Report>& answers);
   void Run(const Host& host, std::uint64_t session);

@@ -12,10 +12,12 @@ namespace protocol = orvik::protocol;
 
 constexpr std::size_t kCodeByte = 1;
 constexpr std::uint8_t kSuccess = 1;            // R[3] of 0xB1, R[2] of 0xB2
+constexpr std::uint8_t kFailure = 0;            // the same bytes when the supply or the link fails
 constexpr std::uint8_t kParamsAccepted = 0xAA;  // R[2] of 0xB6
 constexpr std::uint16_t kSerialBaud = 9600;
 constexpr std::uint16_t kIicKilohertz = 100;
 constexpr int kMaxCountByte = 0xFF;
+constexpr int kLastSerialChip = 2;  // IC_type 0..2 talk over a serial line, the others over IIC
 
 common::hid::Report AnswerTo(std::uint8_t code) {
   common::hid::Report answer{};
@@ -36,10 +38,14 @@ void TouchStreamer::Command(const common::hid::Report& command, std::vector<comm
       serial_link_ = command[3] == 0;
       break;
     case protocol::CMD_DEBUG_POWER:
-      answer[2] = command[2];  // every supply, the external one included, comes up
-      answer[3] = kSuccess;
+      answer[2] = command[2];
+      answer[3] = options_.power_fail ? kFailure : kSuccess;
       break;
     case protocol::CMD_DEBUG_COMM: {
+      if (!LinkComesUp()) {
+        answer[2] = kFailure;
+        break;
+      }
       // The chip's own count, even above what the workstation can show; the workstation caps it.
       answer[2] = kSuccess;
       answer[3] = static_cast<std::uint8_t>(std::clamp(options_.channels, 0, kMaxCountByte));
@@ -70,6 +76,10 @@ void TouchStreamer::Command(const common::hid::Report& command, std::vector<comm
 }
 
 bool TouchStreamer::streaming() const { return streaming_; }
+
+bool TouchStreamer::LinkComesUp() const {
+  return !options_.chip || serial_link_ == (*options_.chip <= kLastSerialChip);
+}
 
 void TouchStreamer::NextFrame(std::vector<common::hid::Report>& out) {
   if (!streaming_) return;

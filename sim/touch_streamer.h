@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/hid/report.h"
@@ -17,6 +18,11 @@ class TouchStreamer {
     int channels = 16;        // channel count reported in answer 0xB2 (may exceed 32)
     bool bad_parity = false;  // every frame carries a wrong parity byte
     std::uint32_t seed = 1;   // noise of the synthetic raw values
+    bool power_fail = false;  // the supply asked for with 0xB1 does not come up
+    // The chip behind the adapter, when there is one: it talks only over its
+    // own link (serial for IC_type 0..2, IIC above), so a run started for a
+    // chip of the other kind fails at 0xB2. Without one every link comes up.
+    std::optional<int> chip{};
   };
 
   explicit TouchStreamer(Options options);
@@ -29,6 +35,8 @@ class TouchStreamer {
   void NextFrame(std::vector<common::hid::Report>& out);
 
  private:
+  [[nodiscard]] bool LinkComesUp() const;
+
   Options options_;
   int IC_type_ = 0;            // from 0xB0; picks the frame family and the direction of a touch
   bool serial_link_ = true;    // from 0xB0: the chip talks over a serial line rather than IIC

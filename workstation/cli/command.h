@@ -14,6 +14,7 @@ struct CommandContext {
   std::ostream& out;             // results
   std::ostream& err;             // diagnostics
   bool err_is_terminal = false;  // progress bars only where a person watches
+  bool out_is_terminal = false;  // live tables only where a person watches
 };
 
 // A leaf command: the subcommand that selects it and what it does, returning
@@ -29,5 +30,6 @@ void AddImageCommands(CLI::App& app, Commands& commands);
 void AddPageCommands(CLI::App& app, Commands& commands);
 void AddOperationCommands(CLI::App& app, Commands& commands);
 void AddProductionFileCommands(CLI::App& app, Commands& commands);
+void AddDebugCommands(CLI::App& app, Commands& commands);
 
 }  // namespace orvik::cli

@@ -51,6 +51,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   AddPageCommands(app, commands);
   AddOperationCommands(app, commands);
   AddProductionFileCommands(app, commands);
+  AddDebugCommands(app, commands);
   for (const Command& command : commands) {
     command.subcommand->footer(
         "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --chip N|LABEL, --lang zh|en, "
@@ -64,7 +65,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return code == 0 ? kSuccess : kBadInput;
   }
 
-  const CommandContext context{options, out, err, &err == &std::cerr && IsTerminal(stderr)};
+  const CommandContext context{options, out, err, &err == &std::cerr && IsTerminal(stderr),
+                               &out == &std::cout && IsTerminal(stdout)};
   for (const Command& command : commands) {
     if (command.subcommand->parsed()) return command.run(context);
   }

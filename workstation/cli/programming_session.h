@@ -45,6 +45,8 @@ class ProgrammingSession {
   chippages::ChipPages& pages() { return *pages_; }
   CliView& view() { return view_; }
   CMUSBHid& link() { return *adapter_->link; }
+  // The link's statuses, for a page other than the programming page.
+  QueuedSink& sink() { return adapter_->sink; }
   [[nodiscard]] int IC_type() const { return adapter_->state.IC_type; }
 
  private:

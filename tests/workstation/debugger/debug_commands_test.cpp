@@ -1,0 +1,223 @@
+// orvik-cli debug and ctk-params against a simulated adapter served over
+// TCP: the lines and files a run leaves, its exit codes, and a clean end on
+// Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "common/hid/tcp_report_server.h"
+#include "common/ini/private_profile.h"
+#include "sim/simulated_adapter.h"
+#include "tests/workstation/cli/cli_fixture.h"
+#include "workstation/debugger/debug_texts.h"
+
+namespace orvik::cli {
+namespace {
+
+namespace texts = debugger::texts;
+
+class ServedAdapter {
+ public:
+  explicit ServedAdapter(int chip, int channels = 6, sim::Faults faults = {}) {
+    sim::SimOptions options;
+    options.chip = chip;
+    options.channels = channels;
+    options.faults = faults;
+    options.frame_interval_us = 1000;
+    adapter_ = std::make_unique<sim::SimulatedAdapter>(options);
+    server_ = std::make_unique<common::hid::TcpReportServer>(*adapter_);
+    std::string error;
+    EXPECT_TRUE(server_->Listen({"127.0.0.1", 0}, error)) << error;
+  }
+  std::string address() const { return "tcp:127.0.0.1:" + std::to_string(server_->port()); }
+  sim::SimulatedAdapter& adapter() { return *adapter_; }
+
+ private:
+  std::unique_ptr<sim::SimulatedAdapter> adapter_;
+  std::unique_ptr<common::hid::TcpReportServer> server_;  // refers to the adapter: goes first
+};
+
+// Over TCP a report reaches the simulator a moment after the host sent it.
+std::uint32_t HostReports(ServedAdapter& served, std::uint32_t expected) {
+  for (int wait = 0; wait < 2000 && served.adapter().HostReports() < expected; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return served.adapter().HostReports();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Fixture(std::string_view name) {
+  return test_support::ReadFile(std::filesystem::path(ORVIK_FIXTURES_DIR) / "debugger" / name);
+}
+
+// The first `records` records of a saved-data file, with its two header lines.
+std::string FirstRecords(const std::string& csv, int records) {
+  std::size_t end = 0;
+  for (int line = 0; line < records + 2; ++line) end = csv.find("\r\n", end) + 2;
+  return csv.substr(0, end);
+}
+
+class DebugCommandsTest : public CliTest {
+ protected:
+  CliResult Debug(ServedAdapter& served, int chip, std::vector<std::string> more) {
+    std::vector<std::string> words{"--adapter", served.address(), "--chip", std::to_string(chip), "debug"};
+    words.insert(words.end(), more.begin(), more.end());
+    return Cli(words);
+  }
+};
+
+TEST_F(DebugCommandsTest, StreamsALinePerFrameAndSavesTheRecordsAtTheEnd) {
+  ServedAdapter served(5);
+  const auto csv = dir_ / "run.csv";
+  const auto result = Debug(served, 5, {"--frames", "5", "--csv", csv.string()});
+  ASSERT_EQ(result.code, kSuccess) << result.err;
+  const auto lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 5U);
+  EXPECT_EQ(lines[0], "0,2303,2007,2022,2031,2038,2047") << "record number, then the raw values";
+  EXPECT_EQ(lines[4].substr(0, 2), "4,");
+  EXPECT_EQ(test_support::ReadFile(csv), FirstRecords(Fixture("ic5_6ch_45_records.csv"), 5));
+  EXPECT_EQ(HostReports(served, 7), 7U) << "version, 0xB0..0xB3, then Pause and Stop";
+}
+
+TEST_F(DebugCommandsTest, DataKindChoosesWhatTheLinesList) {
+  ServedAdapter served(5);
+  const auto differ = Debug(served, 5, {"--frames", "1", "--data-kind", "differ"});
+  ASSERT_EQ(differ.code, kSuccess) << differ.err;
+  EXPECT_EQ(Lines(differ.out).at(0), "0,303,-3,2,1,-2,-3");
+}
+
+TEST_F(DebugCommandsTest, JsonPrintsAnObjectPerFrameThenTheReport) {
+  ServedAdapter served(12, 5);
+  const auto result = Cli({"--adapter", served.address(), "--chip", "12", "--json", "debug", "--frames", "3", "--csv",
+                           dir_.path().string()});
+  ASSERT_EQ(result.code, kSuccess) << result.err;
+  const auto lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 4U);
+  const auto first = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(first["frame"], 0);
+  EXPECT_EQ(first["baseline"], nlohmann::json({2000, 2010, 2020, 2030, 2040}));
+  EXPECT_EQ(first["differ"], nlohmann::json({297, 3, -2, -1, 2})) << "baseline − raw for IC_type 12";
+  EXPECT_EQ(first["key_flags"], 1);
+  const auto report = nlohmann::json::parse(lines[3]);
+  EXPECT_EQ(report["outcome"], "succeeded");
+  EXPECT_EQ(report["channels"], 5);
+  EXPECT_EQ(report["link"], "IIC");
+  EXPECT_EQ(report["rate"], 100);
+  EXPECT_EQ(report["frames"], 3);
+  EXPECT_EQ(report["records"], 3);
+  const std::filesystem::path saved = report["csv"].get<std::string>();
+  EXPECT_EQ(saved.parent_path(), dir_.path()) << "a folder takes the page's time-stamped name";
+  EXPECT_TRUE(saved.filename().string().ends_with("-SaveData.csv"));
+  EXPECT_EQ(test_support::ReadFile(saved), FirstRecords(Fixture("ic12_5ch_45_records.csv"), 3));
+}
+
+TEST_F(DebugCommandsTest, FailuresPrintThePagesTextsAndTheirExitCodes) {
+  struct Case {
+    const char* name;
+    int chip;
+    int page_chip;
+    sim::Faults faults;
+    std::vector<std::string> options;
+    int code;
+    std::string_view text;
+  };
+  sim::Faults power_fail, lost_answer;
+  power_fail.power_fail = true;
+  lost_answer.drop_answer_to = 3;  // the version query is report 1, 0xB0 report 2, 0xB1 report 3
+  const Case cases[] = {
+      {"internal supply", 1, 1, power_fail, {"--supply", "3v"}, kRefused, texts::kInternalSupplyFailed},
+      {"external supply", 1, 1, power_fail, {"--supply", "ext"}, kRefused, texts::kExternalSupplyMissing},
+      {"IIC link", 0, 5, {}, {}, kRefused, texts::kIicLinkFailed},
+      {"serial link", 5, 2, {}, {}, kRefused, texts::kSerialLinkFailed},
+      // Three answer times of silence: 0.3 s.
+      {"silent adapter", 3, 3, lost_answer, {"--answer-wait-ms", "100"}, kNoAdapter, texts::kTimeout},
+  };
+  for (const Case& c : cases) {
+    ServedAdapter served(c.chip, 6, c.faults);
+    std::vector<std::string> words{"--frames", "3"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const auto result = Debug(served, c.page_chip, words);
+    EXPECT_EQ(result.code, c.code) << c.name << '\n' << result.err;
+    ASSERT_FALSE(result.err.empty()) << c.name;
+    EXPECT_EQ(Lines(result.err).back(), c.text) << c.name;
+    EXPECT_EQ(result.out, "") << c.name << ": stdout carries frames only";
+  }
+  EXPECT_EQ(Cli({"--adapter", "tcp:127.0.0.1:1", "--chip", "3", "debug"}).code, kNoAdapter);
+}
+
+TEST_F(DebugCommandsTest, YLimitsOfTheSettingsThatRefuseStartAreBadInput) {
+  common::ini::PrivateProfile parameters(dir_ / "Parameters.ini");
+  ASSERT_EQ(parameters.WriteIniInt("BebugParameters", "m_blmin", 9000), "");
+  ServedAdapter served(0);
+  const auto result = Debug(served, 0, {"--frames", "1"});
+  EXPECT_EQ(result.code, kBadInput);
+  ASSERT_FALSE(result.err.empty());
+  EXPECT_EQ(Lines(result.err).back(), texts::kBaselineLimits);
+  EXPECT_EQ(served.adapter().HostReports(), 1U) << "only the version query went out";
+}
+
+TEST_F(DebugCommandsTest, CtrlCEndsTheRunWithPauseAndStop) {
+  ServedAdapter served(2, 3);
+  const auto csv = dir_ / "interrupted.csv";
+  CliResult result{};
+  std::thread run([&] { result = Debug(served, 2, {"--csv", csv.string()}); });
+  HostReports(served, 5);  // the run streams once 0xB3, the host's fifth report, went out
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a few frames
+  std::raise(SIGINT);
+  run.join();
+  EXPECT_EQ(result.code, kSuccess) << result.err;
+  EXPECT_EQ(HostReports(served, 7), 7U) << "0xB4 and 0xB5 went out";
+  const std::string saved = test_support::ReadFile(csv);
+  EXPECT_EQ(saved.substr(0, saved.find("\r\n")), ",Baseline,,,,Rawdata,,,,Differ");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<std::ptrdiff_t>(Lines(result.out).size() + 2))
+      << "every frame printed is saved";
+}
+
+TEST_F(DebugCommandsTest, SecondsEndTheRunAsFramesDo) {
+  ServedAdapter served(9, 2);
+  const auto result = Debug(served, 9, {"--seconds", "0.05"});
+  ASSERT_EQ(result.code, kSuccess) << result.err;
+  EXPECT_FALSE(result.out.empty()) << "frames came in the time";
+  EXPECT_EQ(HostReports(served, 7), 7U) << "ended with Pause and Stop";
+}
+
+TEST_F(DebugCommandsTest, CtkParamsDownloadsAndSavesTheSet) {
+  ServedAdapter served(6);
+  const auto result = Cli({"--adapter", served.address(), "--chip", "6", "ctk-params", "CTK_Rb=20K", "Chip_type=SOP16",
+                           "Set_SNopen=0000ffff", "CTK_THRESHOLD[3]=40"});
+  ASSERT_EQ(result.code, kSuccess) << result.err;
+  EXPECT_EQ(result.out, "OK\n");
+  const common::ini::PrivateProfile parameters(dir_ / "Parameters.ini");
+  EXPECT_EQ(parameters.ReadInt("CTKParameters", "CTK_Rb", -1), 1);
+  EXPECT_EQ(parameters.ReadInt("CTKParameters", "Chip_type", -1), 1);
+  EXPECT_EQ(parameters.ReadInt("CTKParameters", "Set_SNopen", -1), 0xFFFF);
+  EXPECT_EQ(parameters.ReadInt("CTKParameters", "CTK_THRESHOLD[3]", -1), 40);
+  EXPECT_EQ(parameters.ReadInt("CTKParameters", "CTK_RESO", -1), 0) << "what is not named is 0, as at start";
+  // Version, 0xB6, then the run a taken download starts, ended at once.
+  EXPECT_EQ(HostReports(served, 5), 5U);
+}
+
+TEST_F(DebugCommandsTest, CtkParamsRefusesValuesBeforeTheAdapterIsTouched) {
+  for (const auto& [assignment, message] : std::vector<std::pair<std::string, std::string>>{
+           {"CTK_THRESHOLD[3]=256", std::string(texts::kThresholdRange)},
+           {"CTK_Rb=25K", "CTK_Rb takes one of: 15K, 20K, 5K, 10K"},
+           {"CTK_RESO", "expected NAME=VALUE, not 'CTK_RESO'"},
+       }) {
+    const auto result = Cli({"--adapter", "tcp:127.0.0.1:1", "ctk-params", assignment});
+    EXPECT_EQ(result.code, kBadInput) << assignment;
+    EXPECT_EQ(Lines(result.err), std::vector<std::string>{message}) << assignment;
+  }
+  EXPECT_EQ(Cli({"--adapter", "sim", "debug", "--frames", "2", "--seconds", "1"}).code, kBadInput);
+}
+
+}  // namespace
+}  // namespace orvik::cli

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <ostream>
+
+#include "workstation/cli/cli_view.h"
+#include "workstation/debugger/debug_page.h"
+#include "workstation/debugger/debug_view.h"
+
+namespace orvik::cli {
+
+// How the frames of a run reach stdout.
+enum class FrameOutput {
+  kLiveTable,  // a person watches: one table of the channels, redrawn in place
+  kLines,      // piped: one line per shown frame, as the data table lists it
+  kJsonLines,  // --json: one object per shown frame
+};
+
+// The debug page on a terminal. Message boxes go through the programming
+// page's view (stderr, kept for --json); the page's timers become deadlines
+// the command's loop waits for.
+class DebugTerminalView final : public debugger::DebugView {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  DebugTerminalView(std::ostream& out, CliView& messages, FrameOutput output)
+      : out_(out), messages_(messages), output_(output) {}
+
+  // The page whose models the view prints; set once the page exists.
+  void Watch(const debugger::CDebug& page) { page_ = &page; }
+
+  void ShowMessageBox(std::string_view text) override;
+  void RefreshControls() override {}
+  void RebuildTables() override {}
+  void ShowFrame() override;
+  void RepaintGraphs() override {}
+  void StartTimer(debugger::DebugTimer timer, std::chrono::milliseconds delay) override;
+  void StopTimer(debugger::DebugTimer timer) override;
+
+  [[nodiscard]] std::optional<Clock::time_point> NextDeadline() const;
+  // A timer whose deadline has passed, which no longer runs.
+  [[nodiscard]] std::optional<debugger::DebugTimer> TakeDueTimer(Clock::time_point now);
+  // The live table as the run left it.
+  void Finish();
+
+ private:
+  void PrintLine() const;
+  void PrintJson() const;
+  void DrawTable();
+
+  std::ostream& out_;
+  CliView& messages_;
+  const FrameOutput output_;
+  const debugger::CDebug* page_ = nullptr;
+  std::array<std::optional<Clock::time_point>, 2> deadlines_;  // by DebugTimer
+  int drawn_lines_ = 0;
+  Clock::time_point last_drawn_{};
+};
+
+}  // namespace orvik::cli

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "workstation/debugger/debug_page.h"
+#include "workstation/debugger/debug_view.h"
+#include "workstation/link/queued_sink.h"
+
+namespace orvik::debugger {
+
+// Hands the next debug status waiting in `sink` to `page` on this thread; a
+// message box of the link goes to `view`, and a programming status, which
+// no page here handles, is let go. Returns the status handled, or nullopt
+// when none arrived within `quiet`.
+inline std::optional<protocol::DebugStatusCode> PumpDebugStatus(QueuedSink& sink, CDebug& page, DebugView& view,
+                                                                std::chrono::milliseconds quiet) {
+  for (;;) {
+    auto event = sink.Next(quiet);
+    if (!event) return std::nullopt;
+    if (event->handled) event->handled->set_value();
+    if (const auto* status = std::get_if<DebugStatus>(&event->what)) {
+      page.HandleStatus(*status);
+      return status->code;
+    }
+    if (const auto* box = std::get_if<std::string>(&event->what)) view.ShowMessageBox(*box);
+  }
+}
+
+}  // namespace orvik::debugger

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "workstation/debugger/frame_record.h"
+
+namespace orvik::debugger {
+
+// Images in a channel column's header: the tick box of its shown flag.
+inline constexpr int kBoxEmpty = 1;
+inline constexpr int kBoxTicked = 2;
+
+// The parameters table: a column per channel with the tick box in its
+// header, and rows "Channel", "Baseline", "Rawdata", "Differ", "KeyFlagSN",
+// "Color". Rows 1..3 show the latest frame once one was shown.
+struct ParametersTable {
+  int channels = static_cast<int>(protocol::kMaxChannels);  // channel columns
+  std::array<int, protocol::kMaxChannels> header_state;
+  bool has_values = false;
+  FrameRecord values;           // baselines and raw values shown "%u", differ values "%d"
+  std::uint32_t key_lamps = 0;  // bit i: row 4 of channel i shows the lit lamp (image 1), else blank
+
+  ParametersTable() { Rebuild(channels); }
+  // Columns for `channel_count` channels, every box ticked, rows 1..4 empty.
+  void Rebuild(int channel_count);
+};
+
+// The running data table: one row per shown frame, of the data kind chosen
+// when the row was added.
+struct DataRow {
+  std::uint8_t kind;
+  std::array<std::int32_t, protocol::kMaxChannels> values;
+};
+
+class DataTable {
+ public:
+  // More rows than this and the next frame starts the table afresh.
+  static constexpr std::size_t kMostRows = 500;
+
+  DataTable() { Rebuild(static_cast<int>(protocol::kMaxChannels)); }
+  // Columns for `channel_count` channels and no rows.
+  void Rebuild(int channel_count);
+  void Add(std::uint8_t kind, const FrameRecord& shown);
+
+  [[nodiscard]] int channels() const { return channels_; }
+  [[nodiscard]] const std::vector<DataRow>& rows() const { return rows_; }
+
+ private:
+  int channels_ = 0;
+  std::vector<DataRow> rows_;
+};
+
+// A data-table cell as the page writes it: "%u" for baselines and raw
+// values, "%d" for differ values.
+[[nodiscard]] std::string CellText(const DataRow& row, int channel);
+
+}  // namespace orvik::debugger

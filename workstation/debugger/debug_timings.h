@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+
+namespace orvik::debugger {
+
+// Time limits of a debug run; tests shorten them.
+struct DebugTimings {
+  // From Start until raw values above 60000 are taken for glitches.
+  std::chrono::milliseconds settling{15000};
+  // The adapter answers each handshake command at once and streams frames
+  // many times a second; this long without an answer or a frame while the
+  // page waits for one is a lost adapter (DS_TIMEOUT).
+  std::chrono::milliseconds watchdog{3000};
+};
+
+}  // namespace orvik::debugger

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+namespace orvik::debugger {
+
+// The page's two timers: the 15 s settling mark after Start, and the
+// watchdog that raises DS_TIMEOUT when the adapter falls silent.
+enum class DebugTimer { kSettling, kWatchdog };
+
+// What the debug page changes on screen. The window renders it from the
+// page's models; the command line prints it; tests record it.
+class DebugView {
+ public:
+  virtual ~DebugView() = default;
+
+  virtual void ShowMessageBox(std::string_view text) = 0;
+  // Buttons, status text and lamp, link values, pictures, header tick boxes
+  // and key lamps changed: show them again.
+  virtual void RefreshControls() = 0;
+  // Both tables have new columns for the run's channel count, and no rows.
+  virtual void RebuildTables() = 0;
+  // A frame was shown: the graphs have new values, the parameters table the
+  // frame's and the data table a new row (or it started afresh).
+  virtual void ShowFrame() = 0;
+  // Shown flags or Y ranges of the graphs changed.
+  virtual void RepaintGraphs() = 0;
+  // A one-shot timer; starting a running one starts it over. When it fires
+  // the front end calls CDebug::OnTimer.
+  virtual void StartTimer(DebugTimer timer, std::chrono::milliseconds delay) = 0;
+  virtual void StopTimer(DebugTimer timer) = 0;
+};
+
+}  // namespace orvik::debugger

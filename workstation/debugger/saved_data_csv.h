@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "workstation/debugger/record_list.h"
+
+namespace orvik::debugger {
+
+// "2018-5-3-14-7-9-SaveData.csv": year, month, day, hour, minute and second
+// of `now` at UTC+8, without leading zeros.
+[[nodiscard]] std::string SavedDataFileName(std::chrono::system_clock::time_point now);
+
+// The whole file: two header lines, then one line per record numbered from
+// 0, with baselines, raw values and differ values in blocks of the records'
+// channel count, and the key flags for IC_type 3..9; lines end in CR LF.
+[[nodiscard]] std::string SavedDataCsv(const RecordList& records, int IC_type);
+
+// Writes the file through a temporary file; returns what failed, empty on success.
+std::string WriteSavedData(const std::filesystem::path& file, const RecordList& records, int IC_type);
+
+}  // namespace orvik::debugger
