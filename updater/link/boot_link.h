@@ -30,6 +30,9 @@ class BootLink {
   // is sent, taken after it.
   void ClearResponse() { responses_.Clear(); }
   std::optional<common::hid::Report> TakeResponse(std::chrono::milliseconds limit) { return responses_.Take(limit); }
+  // Ends every wait for an answer at once, for good: the link is going away
+  // and an update still waiting must not hold its owner up.
+  void StopWaiting() { responses_.Stop(); }
 
  private:
   void Dispatch(const common::hid::Report& answer);

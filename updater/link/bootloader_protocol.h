@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The adapter's USB bootloader: same vendor and product ids as the adapter,
@@ -20,6 +21,8 @@ enum Command : std::uint8_t {
 
 inline constexpr std::uint8_t kConnectKey = 0xAA;
 inline constexpr std::uint8_t kEraseKey = 0x40;
+inline constexpr std::uint8_t kFinishComplete = 1;  // BOOT_FINISH OUT[2]: the image is complete
+inline constexpr std::uint8_t kFinishAbort = 0;     // BOOT_FINISH OUT[2]: the update was abandoned
 inline constexpr std::size_t kBlockBytes = 32;
 
 // Status codes of the update window.

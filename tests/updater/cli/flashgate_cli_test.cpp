@@ -1,0 +1,179 @@
+// flashgate-cli run in process: against the in-process simulated bootloader
+// and one served over TCP, as adapter-sim serves it.
+#include "updater/cli/flashgate_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/hid/tcp_report_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/updater/updater_harness.h"
+
+namespace flashgate::cli {
+namespace {
+
+using common::hid::Report;
+using namespace protocol;
+
+struct CliResult {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliResult Cli(std::initializer_list<std::string> arguments) {
+  std::vector<std::string> words{"flashgate-cli"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<const char*> argv;
+  for (const auto& word : words) argv.push_back(word.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = Run(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {code, out.str(), err.str()};
+}
+
+// A tapped simulated bootloader served on a loopback port.
+class ServedBootloader {
+ public:
+  ServedBootloader() {
+    std::string error;
+    EXPECT_TRUE(server_.Listen({"127.0.0.1", 0}, error)) << error;
+  }
+  [[nodiscard]] std::string adapter() const { return "tcp:127.0.0.1:" + std::to_string(server_.port()); }
+  test::TappedBootloader& bootloader() { return *bootloader_; }
+
+ private:
+  std::shared_ptr<test::TappedBootloader> bootloader_ = std::make_shared<test::TappedBootloader>();
+  common::hid::TcpReportServer server_{*bootloader_};
+};
+
+class FlashgateCliTest : public ::testing::Test {
+ protected:
+  test_support::TempDir dir_;
+  std::string image_ = test::Pattern(33);
+  std::string bin_ = dir_.Write("fw.bin", image_).string();
+  std::string hex_ = dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n").string();
+};
+
+TEST_F(FlashgateCliTest, InfoReportsTheLengthOrTheRefusal) {
+  const auto opened = Cli({"info", hex_});
+  EXPECT_EQ(opened.code, kSuccess);
+  EXPECT_EQ(opened.out, "打开文件共3字节\n");
+  EXPECT_EQ(opened.err, "");
+
+  const auto refused = Cli({"info", dir_.Write("big.bin", std::string(0x10001, 1)).string()});
+  EXPECT_EQ(refused.code, kBadInput);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "暂不支持超过64k的文件！\n");
+
+  const auto json = Cli({"--json", "info", (dir_ / "none.hex").string()});
+  EXPECT_EQ(json.code, kBadInput);
+  const auto report = nlohmann::json::parse(json.out);
+  EXPECT_EQ(report["loaded"], false);
+  EXPECT_EQ(report["length"], 0);
+  EXPECT_EQ(report["messages"], nlohmann::json::array({"文件打开错误！", "暂不支持超过64k的文件！"}));
+}
+
+TEST_F(FlashgateCliTest, UpdatePrintsTheWindowsLines) {
+  const auto result = Cli({"update", bin_, "--adapter", "sim"});
+  EXPECT_EQ(result.code, kSuccess) << result.err;
+  EXPECT_EQ(result.out,
+            "发现USB设备!\n建立通信成功!\n打开文件共33字节\n擦除芯片完成!\n开始更新固件：\n写入33字节……\n"
+            "更新固件完成,准备执行固件程序!\n");
+  EXPECT_EQ(result.err, "") << "no progress bar where nobody watches";
+}
+
+TEST_F(FlashgateCliTest, UpdateOverTcpDeliversTheFileAndReportsJson) {
+  ServedBootloader served;
+  const auto result = Cli({"--json", "--adapter", served.adapter(), "update", bin_});
+  ASSERT_EQ(result.code, kSuccess) << result.err;
+  const auto report = nlohmann::json::parse(result.out);
+  EXPECT_EQ(report["outcome"], "succeeded");
+  EXPECT_EQ(report["exit_code"], 0);
+  EXPECT_EQ(report["file"], bin_);
+  EXPECT_EQ(report["length"], 33);
+  EXPECT_EQ(report["messages"].size(), 7U);
+  EXPECT_TRUE(report["elapsed_s"].is_number());
+
+  std::vector<std::uint8_t> expected(0x10000, 0xFF);
+  std::copy(image_.begin(), image_.end(), expected.begin());
+  EXPECT_EQ(served.bootloader().Image(), expected);
+}
+
+TEST_F(FlashgateCliTest, ABadEchoFailsWithOneAndATimeOutWithThree) {
+  struct Case {
+    const char* name;
+    test::TappedBootloader::Tamper tamper;
+    int code;
+    std::vector<std::string> tail;
+  };
+  const std::vector<Case> cases{
+      {"bad echo",
+       [](const Report& command, Report& answer) {
+         if (command[1] == BOOT_WRITE) answer[4] ^= 1;
+         return true;
+       },
+       kFailed,
+       {"更新固件出错,请重新操作!", ""}},
+      {"silent erase",
+       [](const Report& command, Report&) { return command[1] != BOOT_ERASE; },
+       kNoAdapter,
+       {"等待数据超时,将重新建立通信!", "", "发现USB设备!", "建立通信成功!"}},
+  };
+  for (const Case& c : cases) {
+    ServedBootloader served;
+    served.bootloader().set_tamper(c.tamper);
+    const auto result = Cli({"update", bin_, "--adapter", served.adapter(), "--json", "--erase-wait-ms", "100"});
+    EXPECT_EQ(result.code, c.code) << c.name << result.err;
+    const auto messages = nlohmann::json::parse(result.out)["messages"].get<std::vector<std::string>>();
+    ASSERT_GE(messages.size(), c.tail.size()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(messages.end() - static_cast<std::ptrdiff_t>(c.tail.size()), messages.end()),
+              c.tail)
+        << c.name;
+  }
+}
+
+TEST_F(FlashgateCliTest, ARefusedFileStopsBeforeTheAdapterIsTouched) {
+  const auto result = Cli({"update", dir_.Write("blank.bin", "\xFF\xFF").string(), "--adapter", "tcp:127.0.0.1:1"});
+  EXPECT_EQ(result.code, kBadInput);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "暂不支持超过64k的文件！\n");
+}
+
+TEST_F(FlashgateCliTest, WithoutABootloaderUpdateExitsWithThree) {
+  const auto result = Cli({"update", bin_, "--adapter", "tcp:127.0.0.1:1"});
+  EXPECT_EQ(result.code, kNoAdapter);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("no bootloader"), std::string::npos) << result.err;
+}
+
+TEST_F(FlashgateCliTest, BadUsageExitsWithTwo) {
+  for (const auto& arguments :
+       {std::initializer_list<std::string>{}, std::initializer_list<std::string>{"update"},
+        std::initializer_list<std::string>{"info"}, std::initializer_list<std::string>{"frobnicate"},
+        std::initializer_list<std::string>{"update", "x.bin", "--adapter", "usb"},
+        std::initializer_list<std::string>{"update", "x.bin", "--answer-wait-ms", "5"}}) {
+    const auto result = Cli(arguments);
+    EXPECT_EQ(result.code, kBadInput) << result.out;
+    EXPECT_NE(result.err, "");
+  }
+}
+
+TEST_F(FlashgateCliTest, HelpOnEveryCommandNamesTheGlobalOptions) {
+  for (const auto& arguments :
+       {std::initializer_list<std::string>{"--help"}, std::initializer_list<std::string>{"update", "--help"},
+        std::initializer_list<std::string>{"info", "--help"}}) {
+    const auto result = Cli(arguments);
+    EXPECT_EQ(result.code, kSuccess);
+    EXPECT_NE(result.out.find("Usage"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("--adapter"), std::string::npos) << result.out;
+  }
+}
+
+}  // namespace
+}  // namespace flashgate::cli

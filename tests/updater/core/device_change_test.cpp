@@ -1,0 +1,76 @@
+// Arrival and removal: discovery on arrival, the presence check on removal.
+#include <gtest/gtest.h>
+
+#include "tests/support/scripted_peer.h"
+#include "tests/updater/updater_harness.h"
+
+namespace flashgate::test {
+namespace {
+
+using namespace protocol;
+
+using DeviceChangeTest = UpdaterTest;
+
+// The workstation's adapter: same ids, the firmware's version.
+std::shared_ptr<test_support::ScriptedPeer> RunningAdapter() {
+  return std::make_shared<test_support::ScriptedPeer>(common::hid::DeviceInfo{"", 0x0483, 0x5750, 0x0200});
+}
+
+TEST_F(DeviceChangeTest, WithoutABootloaderTheWindowWaitsSilentlyForOne) {
+  updater_.Initialise();
+  EXPECT_FALSE(updater_.link_open());
+  EXPECT_TRUE(view_.messages.empty());
+  EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
+  EXPECT_FALSE(view_.progress_visible);
+
+  const auto adapter = RunningAdapter();
+  transport_.Plug("adapter", adapter);
+  ASSERT_TRUE(RunUntilDevice(common::hid::DeviceEvent::Kind::kArrival, "adapter"));
+  EXPECT_FALSE(updater_.link_open()) << "a running adapter is no bootloader";
+  EXPECT_EQ(adapter->connects(), 0);
+
+  bootloader_ = std::make_shared<TappedBootloader>();
+  transport_.Plug("boot", bootloader_);
+  ASSERT_TRUE(RunUntil(US_CONNECTED));
+  EXPECT_EQ(view_.messages, (std::vector<std::string>{"发现USB设备!", "建立通信成功!"}));
+  EXPECT_TRUE(view_.open_enabled);
+}
+
+TEST_F(DeviceChangeTest, RemovingTheBootloaderClosesTheLink) {
+  Start();
+  ASSERT_TRUE(Open("fw.bin", Pattern(8)));
+  transport_.Unplug("boot");
+  ASSERT_TRUE(RunUntilDevice(common::hid::DeviceEvent::Kind::kRemoval, "boot"));
+  EXPECT_FALSE(updater_.link_open());
+  EXPECT_EQ(view_.messages.back(), "设备已移除!");
+  EXPECT_EQ(updater_.state(), UpdaterState::kNoBootloader);
+  EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
+}
+
+TEST_F(DeviceChangeTest, RemovingAnotherDeviceDuringAnUpdateDisturbsNothing) {
+  transport_.Plug("adapter", RunningAdapter());
+  Start();
+  const std::string file = Pattern(0x10000);
+  ASSERT_TRUE(Open("fw.bin", file));
+  ASSERT_TRUE(updater_.StartUpdate());
+  ASSERT_TRUE(RunUntil(US_PROGRESS));
+  transport_.Unplug("adapter");
+  updater_.DeviceChanged({common::hid::DeviceEvent::Kind::kRemoval, "adapter"});
+  EXPECT_TRUE(updater_.link_open());
+  EXPECT_EQ(updater_.state(), UpdaterState::kUpdating);
+
+  ASSERT_EQ(RunUpdate(), US_DONE);
+  EXPECT_FALSE(view_.Shows("设备已移除!"));
+  EXPECT_EQ(bootloader_->Image(), Flashed(file));
+}
+
+TEST_F(DeviceChangeTest, AnArrivalWhileConnectedChangesNothing) {
+  Start();
+  transport_.Plug("adapter", RunningAdapter());
+  ASSERT_TRUE(RunUntilDevice(common::hid::DeviceEvent::Kind::kArrival, "adapter"));
+  EXPECT_EQ(bootloader_->Sent(BOOT_CONNECT).size(), 1U);
+  EXPECT_EQ(view_.messages, (std::vector<std::string>{"发现USB设备!", "建立通信成功!"}));
+}
+
+}  // namespace
+}  // namespace flashgate::test

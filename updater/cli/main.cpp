@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "updater/cli/flashgate_cli.h"
+
+int main(int argc, char** argv) { return flashgate::cli::Run(argc, argv, std::cout, std::cerr); }

@@ -1,0 +1,119 @@
+#include "updater/cli/update_session.h"
+
+#include <iterator>
+
+#include "common/hid/transport_choice.h"
+#include "sim/in_process.h"
+#include "updater/cli/flashgate_cli.h"
+#include "updater/core/update_pump.h"
+
+namespace flashgate::cli {
+namespace {
+
+using namespace protocol;
+using std::chrono::milliseconds;
+
+constexpr const char* kOutcomeNames[] = {"succeeded", "failed", "bad-input", "no-adapter"};
+
+// The statuses that end an update, and the exit code each gives.
+struct UpdateEnd {
+  UpdateStatusCode code;
+  int exit_code;
+};
+constexpr UpdateEnd kUpdateEnds[] = {{US_DONE, kSuccess}, {US_FAILED, kFailed}, {US_TIMEOUT, kNoAdapter}};
+
+const UpdateEnd* EndOf(const UpdateQueue::Event& event) {
+  const auto* status = std::get_if<UpdateStatus>(&event);
+  if (status == nullptr) return nullptr;
+  for (const UpdateEnd& end : kUpdateEnds) {
+    if (end.code == status->code) return &end;
+  }
+  return nullptr;
+}
+
+bool IsStatus(const UpdateQueue::Event& event, UpdateStatusCode code) {
+  const auto* status = std::get_if<UpdateStatus>(&event);
+  return status != nullptr && status->code == code;
+}
+
+}  // namespace
+
+UpdateSession::UpdateSession(const CommandContext& context)
+    : context_(context),
+      timings_{milliseconds(context.options.erase_wait_ms), milliseconds(context.options.answer_wait_ms)},
+      view_(context.out, context.err, context.options.json, context.err_is_terminal) {}
+
+std::unique_ptr<UpdateSession> UpdateSession::Open(const CommandContext& context, std::string& error) {
+  std::unique_ptr<UpdateSession> session(new UpdateSession(context));
+  session->transport_ = common::hid::OpenTransport(
+      context.options.adapter,
+      [] {
+        sim::SimOptions simulated;
+        simulated.mode = sim::SimOptions::Mode::kBootloader;
+        return sim::MakeInProcessTransport(simulated);
+      },
+      error);
+  if (!session->transport_) return nullptr;
+  session->updater_ =
+      std::make_unique<FirmwareUpdater>(*session->transport_, session->queue_, session->view_, session->timings_);
+  return session;
+}
+
+bool UpdateSession::PumpUntil(const Done& done, milliseconds quiet) {
+  while (const auto event = PumpUpdateEvent(queue_, *updater_, quiet)) {
+    if (done(*event)) return true;
+  }
+  return false;
+}
+
+std::optional<int> UpdateSession::Connect() {
+  watch_ = transport_->Watch([this](const common::hid::DeviceEvent& event) { queue_.PostDeviceEvent(event); });
+  updater_->Initialise();
+  if (!updater_->link_open()) {
+    context_.err << "flashgate-cli: no bootloader (0483:5750 version 0x0100) on " << context_.options.adapter << '\n';
+    return kNoAdapter;
+  }
+  if (!PumpUntil([](const UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); }, timings_.answer_wait)) {
+    context_.err << "flashgate-cli: the bootloader did not answer the connect command\n";
+    return kNoAdapter;
+  }
+  return std::nullopt;
+}
+
+int UpdateSession::Update(OpenedImage image) {
+  if (!image.accepted()) {
+    for (const std::string_view box : image.message_boxes) view_.ShowMessageBox(box);
+    return kBadInput;
+  }
+  if (const auto refused = Connect()) return *refused;
+  updater_->OpenImage(std::move(image));
+  if (!updater_->StartUpdate()) return kFailed;
+
+  const UpdateEnd* end = nullptr;
+  // The thread is never silent for longer than one of its waits.
+  const milliseconds quiet = timings_.erase_wait + timings_.answer_wait;
+  if (!PumpUntil([&end](const UpdateQueue::Event& event) { return (end = EndOf(event)) != nullptr; }, quiet)) {
+    context_.err << "flashgate-cli: the update stopped reporting\n";
+    return kNoAdapter;
+  }
+  // After a time-out the window reconnects; its lines belong to the story.
+  if (end->code == US_TIMEOUT && updater_->link_open()) {
+    PumpUntil([](const UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); }, timings_.answer_wait);
+  }
+  return end->exit_code;
+}
+
+int UpdateSession::Report(int code, nlohmann::json extra) {
+  if (!context_.options.json) return code;
+  const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  nlohmann::json report{{"outcome", kOutcomeNames[code]},
+                        {"exit_code", code},
+                        {"messages", view_.messages()},
+                        {"length", updater_->image_length()},
+                        {"elapsed_s", elapsed}};
+  report.update(extra);
+  context_.out << report.dump() << '\n';
+  return code;
+}
+
+}  // namespace flashgate::cli
