@@ -16,3 +16,7 @@ find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
 add_library(SimpleIni::SimpleIni INTERFACE IMPORTED)
 target_include_directories(SimpleIni::SimpleIni INTERFACE ${SIMPLEINI_INCLUDE_DIR})
 target_compile_definitions(SimpleIni::SimpleIni INTERFACE SI_NO_CONVERSION)
+
+# liblzma's raw LZMA1 coder writes and reads the streams of Parcelor's
+# packages, which LZMA SDK's LzmaLib reads and writes too.
+find_package(LibLZMA REQUIRED)

@@ -11,6 +11,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libfmt-dev libcli11-dev libsimpleini-dev nlohmann-json3-dev
   libhidapi-dev libudev-dev
+  liblzma-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 [ "$preset" = fuzz ] && packages+=(clang)

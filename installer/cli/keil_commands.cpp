@@ -1,0 +1,83 @@
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "common/files/settings_directory.h"
+#include "installer/cli/cli_view.h"
+#include "installer/cli/command.h"
+#include "installer/cli/parcelor_cli.h"
+#include "installer/cli/report.h"
+#include "installer/core/custom_keil.h"
+#include "installer/core/program_profile.h"
+#include "installer/core/tools_ini.h"
+
+namespace parcelor::cli {
+namespace {
+
+struct KeilArguments {
+  std::string keil;
+  std::optional<std::string> package;
+  std::optional<std::string> vendor;
+};
+
+std::string VendorOf(const KeilArguments& arguments, const CommandContext& context) {
+  return arguments.vendor.value_or(ReadVendor(context.Profile()));
+}
+
+int Install(const KeilArguments& arguments, const CommandContext& context) {
+  CliView view(context.out, context.err, context.options.json, context.err_is_terminal);
+  const InstallRequest request{
+      arguments.keil, arguments.package.value_or((common::files::ExecutableDirectory() / kPackageName).string()),
+      VendorOf(arguments, context)};
+  CCustomKeil installer(view);
+  const PkgOutcome outcome = installer.Install(request);
+  return Report(context, view, ExitCodeOf(outcome.status),
+                {{"keil", arguments.keil},
+                 {"vendor", request.vendor},
+                 {"package", request.package.string()},
+                 {"size", outcome.bytes}});
+}
+
+int Register(const KeilArguments& arguments, const CommandContext& context) {
+  CliView view(context.out, context.err, context.options.json, context.err_is_terminal);
+  const std::string vendor = VendorOf(arguments, context);
+  CCustomKeil installer(view);
+  const PkgOutcome outcome = installer.Register(arguments.keil, vendor);
+  nlohmann::json entries = nlohmann::json::array();
+  if (outcome.ok()) {
+    for (const KeilEntry& entry : KeilEntries(arguments.keil, vendor)) {
+      const std::string key = std::string(entry.key_prefix) + "0";
+      entries.push_back({{"section", entry.section}, {"key", key}, {"value", entry.value}});
+      if (!context.options.json) context.out << '[' << entry.section << "] " << key << '=' << entry.value << '\n';
+    }
+  }
+  return Report(context, view, ExitCodeOf(outcome.status),
+                {{"keil", arguments.keil},
+                 {"vendor", vendor},
+                 {"tools_ini", ToolsIniPath(arguments.keil).string()},
+                 {"entries", entries}});
+}
+
+}  // namespace
+
+void AddKeilCommands(CLI::App& app, Commands& commands) {
+  auto arguments = std::make_shared<KeilArguments>();
+  const char* kVendorHelp =
+      "Vendor: driver folder and TOOLS.INI descriptions (default: the profile's [Custom] Vender, "
+      "else Custom)";
+
+  CLI::App* install = app.add_subcommand(
+      "install", "Install the driver: register it in DIR's TOOLS.ini, unpack the package's Custom folder into DIR");
+  install->add_option("--keil", arguments->keil, "Keil C51 (uVision) root directory")->required();
+  install->add_option("--package", arguments->package, "Package (default: Custom51.mpi beside parcelor-cli)");
+  install->add_option("--vendor", arguments->vendor, kVendorHelp);
+  commands.push_back({install, [arguments](const CommandContext& context) { return Install(*arguments, context); }});
+
+  CLI::App* reg = app.add_subcommand("register", "Register the driver and chip database in DIR's TOOLS.ini only");
+  reg->add_option("--keil", arguments->keil, "Keil C51 (uVision) root directory")->required();
+  reg->add_option("--vendor", arguments->vendor, kVendorHelp);
+  commands.push_back({reg, [arguments](const CommandContext& context) { return Register(*arguments, context); }});
+}
+
+}  // namespace parcelor::cli

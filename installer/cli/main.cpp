@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "installer/cli/parcelor_cli.h"
+
+int main(int argc, char** argv) { return parcelor::cli::Run(argc, argv, std::cout, std::cerr); }

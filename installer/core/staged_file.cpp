@@ -1,0 +1,64 @@
+#include "installer/core/staged_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+namespace parcelor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(const char* what, const fs::path& path) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+StagedFile::StagedFile(fs::path target) : target_(std::move(target)) {}
+
+StagedFile::~StagedFile() {
+  if (temporary_.empty()) return;
+  file_.reset();
+  std::error_code ignored;
+  fs::remove(temporary_, ignored);
+}
+
+int StagedFile::Open() {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::string name = target_.filename().string();
+  // "x" refuses an existing name, so two writers never share a temporary file.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const fs::path candidate =
+        target_.parent_path() / ("." + name + "." + std::to_string(random() % 1000000000U) + ".tmp");
+    file_.reset(common::files::OpenFile(candidate, "wbx"));
+    if (file_) {
+      temporary_ = candidate;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+std::string StagedFile::Commit(bool durable) {
+  std::FILE* file = file_.release();
+  bool written = std::fflush(file) == 0 && (!durable || fsync(fileno(file)) == 0);
+  written = std::fclose(file) == 0 && written;
+  std::string failure;
+  std::error_code error;
+  if (!written) {
+    failure = ErrnoText("cannot write", temporary_);
+  } else {
+    fs::rename(temporary_, target_, error);
+    if (error) failure = "cannot replace " + target_.string() + ": " + error.message();
+  }
+  if (!failure.empty()) fs::remove(temporary_, error);
+  temporary_.clear();
+  return failure;
+}
+
+}  // namespace parcelor

@@ -1,0 +1,63 @@
+#include "installer/core/tools_ini.h"
+
+#include <system_error>
+
+#include "common/files/atomic_file.h"
+#include "common/files/read_file.h"
+#include "common/text/ascii_case.h"
+#include "common/text/format.h"
+
+namespace parcelor {
+namespace {
+
+namespace fs = std::filesystem;
+using common::text::Format;
+
+constexpr int kSlots = 16;
+constexpr std::string_view kToolsIni = "TOOLS.ini";
+
+}  // namespace
+
+std::array<KeilEntry, 2> KeilEntries(std::string_view keil_directory, std::string_view vendor) {
+  const std::string name(vendor);
+  return {KeilEntry{"UV2", "CDB", Format("%s\\Custom.CDB (\"%s MCU Database\")", name, name)},
+          KeilEntry{"C51", "TDRV",
+                    std::string(keil_directory) + Format("\\%s\\Bin51\\MPT51.DLL (\"%s Debug Driver\")", name, name)}};
+}
+
+void InsertEntry(IniLines& ini, const KeilEntry& entry) {
+  const auto key = [&](int index) { return std::string(entry.key_prefix) + std::to_string(index); };
+  const std::string first = ini.Value(entry.section, key(0)).value_or("");
+  if (first == entry.value) return;
+  std::string carry = entry.value;
+  for (int index = 0; index < kSlots; ++index) {
+    std::string held = ini.Value(entry.section, key(index)).value_or("");
+    ini.SetValue(entry.section, key(index), carry);
+    if (held.empty()) return;
+    carry = std::move(held);
+  }
+}
+
+fs::path ToolsIniPath(const fs::path& keil_directory) {
+  std::error_code error;
+  for (fs::directory_iterator entry(keil_directory, error), end; !error && entry != end; entry.increment(error)) {
+    if (common::text::EqualsIgnoringCase(entry->path().filename().string(), kToolsIni)) return entry->path();
+  }
+  return keil_directory / kToolsIni;
+}
+
+std::string RegisterEntries(const fs::path& tools_ini, const std::array<KeilEntry, 2>& entries) {
+  const auto file = common::files::ReadWholeFile(tools_ini);
+  std::error_code error;
+  if (file.status != common::files::FileContents::Status::kRead && fs::exists(tools_ini, error)) {
+    // Rewriting a file that cannot be read would throw Keil's settings away.
+    return "cannot read " + tools_ini.string();
+  }
+  IniLines ini = IniLines::Parse(file.bytes);
+  for (const KeilEntry& entry : entries) InsertEntry(ini, entry);
+  const std::string text = ini.Text();
+  if (text == file.bytes) return {};
+  return common::files::WriteFileAtomically(tools_ini, text);
+}
+
+}  // namespace parcelor

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "installer/core/ini_lines.h"
+
+namespace parcelor {
+
+// An entry Keil reads from TOOLS.INI: keys are the prefix and an index 0-15.
+struct KeilEntry {
+  std::string_view section;
+  std::string_view key_prefix;
+  std::string value;
+};
+
+// The chip database ([UV2] CDB) and the debug driver ([C51] TDRV) of a vendor
+// installed below `keil_directory` (as the user wrote it).
+[[nodiscard]] std::array<KeilEntry, 2> KeilEntries(std::string_view keil_directory, std::string_view vendor);
+
+// Makes `entry` index 0: nothing when index 0 already holds the value
+// (compared exactly, case included); else it goes to the first empty index
+// if that is 0, or pushes the entries there up by one, dropping index 15.
+// An equal value at another index is not looked for.
+void InsertEntry(IniLines& ini, const KeilEntry& entry);
+
+// The Keil directory's "TOOLS.ini": a file of that name in any case when one
+// is there (Windows would open it), else that name.
+[[nodiscard]] std::filesystem::path ToolsIniPath(const std::filesystem::path& keil_directory);
+
+// Inserts the entries into the file at `tools_ini` (created when missing) in
+// one rewrite through a temporary file. An empty string, else what failed;
+// a file that exists but cannot be read is left alone.
+[[nodiscard]] std::string RegisterEntries(const std::filesystem::path& tools_ini,
+                                          const std::array<KeilEntry, 2>& entries);
+
+}  // namespace parcelor
