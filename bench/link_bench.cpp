@@ -5,11 +5,10 @@
 // adapter needs when every answer waits for the next 1 ms USB frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/usb_frame_floor.h"
-
 #include <chrono>
 #include <numeric>
 
+#include "bench/usb_frame_floor.h"
 #include "tests/support/sim_link.h"
 
 namespace {

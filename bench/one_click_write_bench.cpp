@@ -6,12 +6,11 @@
 // frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/usb_frame_floor.h"
-
 #include <chrono>
 #include <memory>
 #include <numeric>
 
+#include "bench/chain_benchmarks.h"
 #include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/sim_link.h"
@@ -28,14 +27,10 @@ using namespace orvik;
 using test_support::Via;
 
 constexpr int kChip = 10;
-constexpr std::uint32_t kImageBytes = 0xFC00;  // the ZQ4905's limit
-// Ready, programming mode, read-back, erase; a header and 1,008 data reports
-// each way; the exit answer.
-constexpr double kRoundTrips = 4 + 2.0 * (1 + kImageBytes / protocol::kTransferPiece) + 1;
-
+constexpr std::uint32_t kImageBytes = 0xFC00;
 class QuietView final : public ProgrammingView {
  public:
-  void AppendMessage(std::string_view line) override { last_ = line; }
+  void AppendMessage(std::string_view) override {}
   void ShowMessageBox(std::string_view) override {}
   void ShowProgress(bool) override {}
   void SetProgress(int) override {}
@@ -48,13 +43,15 @@ class QuietView final : public ProgrammingView {
   void OperationFinished() override {}
 
   ResultPicture result = ResultPicture::kHidden;
-
- private:
-  std::string last_;
 };
 
 // The programming page with a simulated ZQ4905 behind it.
 struct Bench {
+  // Ready, programming mode, read-back, erase; a header and 1,008 data reports
+  // each way; the exit answer.
+  static constexpr double kRoundTrips = 4 + 2.0 * (1 + kImageBytes / protocol::kTransferPiece) + 1;
+  static constexpr const char* kRateName = "reports_per_s";
+
   explicit Bench(Via via, std::uint32_t usb_frame_us) {
     sim::SimOptions options;
     options.chip = kChip;
@@ -79,7 +76,7 @@ struct Bench {
   }
 
   // The whole chain, up to the answer to its closing exit command.
-  bool OneClickWrite() {
+  bool Run() {
     buffers->write.fresh_load = true;  // no reload from disk: this measures the chain
     operations->OneClickWrite();
     return Until(protocol::ST_EXIT_PROG) && view.result == ResultPicture::kOk;
@@ -97,25 +94,6 @@ struct Bench {
   std::unique_ptr<ProgrammingOperations> operations;
 };
 
-void AnswersAtOnce(benchmark::State& state, Via via) {
-  Bench bench(via, 0);
-  for (auto _ : state) {
-    if (!bench.OneClickWrite()) state.SkipWithError("one-click write failed");
-  }
-  state.counters["reports_per_s"] =
-      benchmark::Counter(kRoundTrips * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK_CAPTURE(AnswersAtOnce, in_process, Via::kInProcess)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnswersAtOnce, tcp, Via::kTcp)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void OverUsbFrames(benchmark::State& state, Via via) {
-  Bench bench(via, 1000);
-  MeasureAgainstUsbFloor(state, kRoundTrips, [&] { return bench.OneClickWrite(); });
-}
-BENCHMARK_CAPTURE(OverUsbFrames, in_process, Via::kInProcess)
-    ->UseRealTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OverUsbFrames, tcp, Via::kTcp)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+const bool kRegistered = RegisterChainBenchmarks<Bench>();
 
 }  // namespace

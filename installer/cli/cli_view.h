@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/terminal/console.h"
 #include "installer/core/installer_view.h"
 
 namespace parcelor::cli {
@@ -14,31 +15,18 @@ namespace parcelor::cli {
 class CliView final : public InstallerView {
  public:
   CliView(std::ostream& out, std::ostream& err, bool json, bool progress_bar)
-      : out_(out), err_(err), json_(json), progress_bar_(progress_bar) {}
-  ~CliView() override { ClearBar(); }
-  CliView(const CliView&) = delete;
-  CliView& operator=(const CliView&) = delete;
+      : console_(out, err, json, progress_bar) {}
 
-  void AppendLog(std::string_view line) override { Print(out_, line); }
-  void ShowMessageBox(std::string_view text) override { Print(err_, text); }
+  void AppendLog(std::string_view line) override { console_.Line(line); }
+  void ShowMessageBox(std::string_view text) override { console_.Box(text); }
   void ReportProgress(Progress code, std::uint64_t value) override;
 
   // Both kinds, in order.
-  [[nodiscard]] const std::vector<std::string>& messages() const { return messages_; }
+  [[nodiscard]] const std::vector<std::string>& messages() const { return console_.messages(); }
 
  private:
-  void Print(std::ostream& stream, std::string_view text);
-  void ClearBar();
-  void DrawBar();
-
-  std::ostream& out_;
-  std::ostream& err_;
-  const bool json_;
-  const bool progress_bar_;
+  common::terminal::Console console_;
   ProgressTally tally_;
-  bool bar_visible_ = false;
-  int drawn_percent_ = -1;  // -1: no bar on the screen
-  std::vector<std::string> messages_;
 };
 
 }  // namespace parcelor::cli

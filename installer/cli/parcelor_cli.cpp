@@ -2,26 +2,14 @@
 
 #include <cstdio>
 #include <iostream>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "common/files/settings_directory.h"
+#include "common/terminal/console.h"
 #include "installer/cli/command.h"
 #include "installer/core/program_profile.h"
 
 namespace parcelor::cli {
 namespace {
-
-bool IsTerminal(std::FILE* stream) {
-#ifdef _WIN32
-  return _isatty(_fileno(stream)) != 0;
-#else
-  return isatty(fileno(stream)) != 0;
-#endif
-}
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
   app.add_flag("--json", options.json, "Print the result as one JSON object");
@@ -59,7 +47,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return code == 0 ? kSuccess : kBadInput;
   }
 
-  const CommandContext context{options, out, err, &err == &std::cerr && IsTerminal(stderr)};
+  const CommandContext context{options, out, err, &err == &std::cerr && common::terminal::IsTerminal(stderr)};
   for (const Command& command : commands) {
     if (command.subcommand->parsed()) return command.run(context);
   }

@@ -8,42 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "common/hid/loopback_transport.h"
-#include "common/hid/tcp_report_server.h"
-#include "common/hid/tcp_transport.h"
 #include "sim/simulated_adapter.h"
+#include "tests/support/peer_transport.h"
 #include "workstation/link/musb_hid.h"
 
 namespace test_support {
-
-// Which way the reports travel between the link and the simulated adapter.
-enum class Via { kInProcess, kTcp };
-
-inline const char* ViaName(Via via) { return via == Via::kInProcess ? "in_process" : "tcp"; }
-
-// A transport that reaches `peer`: plugged in directly, or served on a
-// loopback port. The server (when there is one) refers to the peer and must
-// go before it.
-struct PeerTransport {
-  std::unique_ptr<common::hid::TcpReportServer> server;
-  std::unique_ptr<common::hid::Transport> transport;
-};
-
-inline PeerTransport ReachPeer(Via via, const std::shared_ptr<common::hid::ReportPeer>& peer) {
-  PeerTransport reach;
-  if (via == Via::kInProcess) {
-    auto loopback = std::make_unique<common::hid::LoopbackTransport>();
-    loopback->Plug("sim:0", peer);
-    reach.transport = std::move(loopback);
-  } else {
-    reach.server = std::make_unique<common::hid::TcpReportServer>(*peer);
-    std::string error;
-    reach.server->Listen({"127.0.0.1", 0}, error);
-    reach.transport =
-        std::make_unique<common::hid::TcpTransport>(common::hid::TcpAddress{"127.0.0.1", reach.server->port()});
-  }
-  return reach;
-}
 
 // Stands in for the programming page in flash transfers: hands the link the
 // image to write and the buffer to read into, and lets a caller wait for the

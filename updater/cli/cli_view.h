@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/terminal/console.h"
 #include "updater/core/update_view.h"
 
 namespace flashgate::cli {
@@ -14,34 +15,20 @@ namespace flashgate::cli {
 class CliView final : public UpdateView {
  public:
   CliView(std::ostream& out, std::ostream& err, bool json, bool progress_bar)
-      : out_(out), err_(err), json_(json), progress_bar_(progress_bar) {}
-  ~CliView() override { ClearBar(); }
-  CliView(const CliView&) = delete;
-  CliView& operator=(const CliView&) = delete;
+      : console_(out, err, json, progress_bar) {}
 
-  void AppendMessage(std::string_view line) override;
-  void ShowMessageBox(std::string_view text) override;
+  void AppendMessage(std::string_view line) override { console_.Line(line); }
+  void ShowMessageBox(std::string_view text) override { console_.Box(text); }
   void EnableButtons(bool, bool) override {}
-  void ShowProgress(bool visible) override;
-  void SetProgress(int position) override;
+  void ShowProgress(bool visible) override { console_.ShowBar(visible); }
+  void SetProgress(int position) override { console_.SetBar(position); }
   void ShowImageDump(std::string) override {}
 
   // Both kinds, in order.
-  [[nodiscard]] const std::vector<std::string>& messages() const { return messages_; }
+  [[nodiscard]] const std::vector<std::string>& messages() const { return console_.messages(); }
 
  private:
-  void Print(std::ostream& stream, std::string_view text);
-  void ClearBar();
-  void DrawBar();
-
-  std::ostream& out_;
-  std::ostream& err_;
-  const bool json_;
-  const bool progress_bar_;
-  bool bar_visible_ = false;
-  bool bar_drawn_ = false;
-  int position_ = 0;
-  std::vector<std::string> messages_;
+  common::terminal::Console console_;
 };
 
 }  // namespace flashgate::cli

@@ -30,27 +30,16 @@ struct DebugArguments {
   std::vector<std::string> assignments;  // ctk-params
 };
 
-using Body = std::function<int(ProgrammingSession&, nlohmann::json& extra)>;
-
 // Opens the adapter for the chosen chip, connects, runs `body` and reports.
 // The programming page's lines of the connect step are diagnostics here: on
 // stderr, so that stdout carries only what the command reads off the target.
-int WithConnectedAdapter(const CommandContext& context, const Body& body) {
+int WithConnectedAdapter(const CommandContext& context, const SessionBody& body) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
   const CommandContext session_context =
       context.options.json ? context
                            : CommandContext{context.options, context.err, context.err, context.err_is_terminal, false};
-  std::string error;
-  auto session = ProgrammingSession::Open(session_context, *IC_type, error);
-  if (!session) {
-    context.err << error << '\n';
-    return kBadInput;
-  }
-  nlohmann::json extra = nlohmann::json::object();
-  if (const auto refused = session->Connect()) return session->Report(*refused, extra);
-  const int code = body(*session, extra);
-  return session->Report(code, extra);
+  return RunConnected(session_context, *IC_type, body);
 }
 
 // --csv FILE, or a folder that takes the page's name for the time of the Pause.

@@ -32,22 +32,6 @@ struct OperationArguments {
   std::string supply;
 };
 
-using Body = std::function<int(ProgrammingSession&, nlohmann::json& extra)>;
-
-// Opens the adapter for `IC_type`, connects, runs `body` and reports.
-int WithSession(const CommandContext& context, int IC_type, const Body& body) {
-  std::string error;
-  auto session = ProgrammingSession::Open(context, IC_type, error);
-  if (!session) {
-    context.err << error << '\n';
-    return kBadInput;
-  }
-  nlohmann::json extra = nlohmann::json::object();
-  if (const auto refused = session->Connect()) return session->Report(*refused, extra);
-  const int code = body(*session, extra);
-  return session->Report(code, extra);
-}
-
 // Refuses chips that lack what a command needs, before the adapter is touched.
 bool Refuse(const CommandContext& context, int IC_type, std::string_view lacking) {
   context.err << FindChip(IC_type)->label << ' ' << lacking << '\n';
@@ -129,7 +113,7 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
     }
     if (FindChip(opened.IC_type) != nullptr) IC_type = opened.IC_type;
   }
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     session.operations().OpenFile(arguments.file);
     extra["length"] = session.buffers().write.length;
     return session.Run([&] { session.operations().OneClickWrite(); });
@@ -139,7 +123,7 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
 int ReadFlash(const OperationArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadFlash(); });
     if (code != kSuccess) return code;
     const std::span<const std::uint8_t> read(session.buffers().read.data(), FindChip(*IC_type)->plain_read_length);
@@ -152,7 +136,7 @@ int ReadFlash(const OperationArguments& arguments, const CommandContext& context
 int ReadConfig(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadConfig(); });
     if (code == kSuccess) extra["config"] = HexBytes(session.operations().config_copy());
     return code;
@@ -165,7 +149,7 @@ int WriteConfig(const CommandContext& context) {
   if (*IC_type == 0 && Refuse(context, 0, "has no configuration-word write of its own: `program` writes its words")) {
     return kBadInput;
   }
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
     return session.Run([&] { session.operations().WriteConfig(); });
   });
 }
@@ -174,7 +158,7 @@ int WriteConfig(const CommandContext& context) {
 int Trim(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     auto& operations = session.operations();
     const auto answer = [](LinkStatusCode code) {
       return [code](const LinkStatus& status) { return status.code == code; };
@@ -209,7 +193,7 @@ int EepromWrite(const OperationArguments& arguments, const CommandContext& conte
                 << '\n';
     return kBadInput;
   }
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     std::copy_n(file->begin(), length, EepromWriteData(session.buffers(), *IC_type).begin());
     extra["length"] = length;
     return session.Run([&] { session.operations().WriteEeprom(); });
@@ -221,7 +205,7 @@ int EepromRead(const OperationArguments& arguments, const CommandContext& contex
   if (!IC_type) return kBadInput;
   const ChipEntry& chip = *FindChip(*IC_type);
   if (chip.eeprom == EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) return kBadInput;
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadEeprom(); });
     if (code != kSuccess) return code;
     auto read = EepromReadData(session.buffers(), *IC_type);
@@ -239,7 +223,7 @@ int EraseSerial(const CommandContext& context) {
       Refuse(context, *IC_type, "has no serial code (only ZQ4905/ZQ4805, ZQ4904 and ZQ4903/ZQ4803 do)")) {
     return kBadInput;
   }
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
     return session.Run([&] { session.operations().EraseSerialCode(); });
   });
 }
@@ -255,7 +239,7 @@ int Power(const OperationArguments& arguments, const CommandContext& context) {
                                                       {"5v", {&ProgrammingOperations::PowerOn5V, ST_POWER_5V}},
                                                       {"off", {&ProgrammingOperations::PowerOff, ST_POWER_OFF}}};
   const Choice& choice = kChoices.at(arguments.supply);
-  return WithSession(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
+  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
     return session.Run([&] { (session.operations().*choice.press)(); },
                        [&](const LinkStatus& status) { return status.code == choice.answer; });
   });

@@ -3,24 +3,12 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
+#include "common/terminal/console.h"
 #include "workstation/cli/command.h"
 
 namespace orvik::cli {
 namespace {
-
-bool IsTerminal(std::FILE* stream) {
-#ifdef _WIN32
-  return _isatty(_fileno(stream)) != 0;
-#else
-  return isatty(fileno(stream)) != 0;
-#endif
-}
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
   app.add_option("--adapter", options.adapter, "Adapter: hid (USB), sim (simulated, in process) or tcp:HOST:PORT")
@@ -65,8 +53,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     return code == 0 ? kSuccess : kBadInput;
   }
 
-  const CommandContext context{options, out, err, &err == &std::cerr && IsTerminal(stderr),
-                               &out == &std::cout && IsTerminal(stdout)};
+  const CommandContext context{options, out, err, &err == &std::cerr && common::terminal::IsTerminal(stderr),
+                               &out == &std::cout && common::terminal::IsTerminal(stdout)};
   for (const Command& command : commands) {
     if (command.subcommand->parsed()) return command.run(context);
   }

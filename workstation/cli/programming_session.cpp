@@ -108,6 +108,19 @@ void ProgrammingSession::FinishExchange() {
   }
 }
 
+int RunConnected(const CommandContext& context, int IC_type, const SessionBody& body) {
+  std::string error;
+  auto session = ProgrammingSession::Open(context, IC_type, error);
+  if (!session) {
+    context.err << error << '\n';
+    return kBadInput;
+  }
+  nlohmann::json extra = nlohmann::json::object();
+  if (const auto refused = session->Connect()) return session->Report(*refused, extra);
+  const int code = body(*session, extra);
+  return session->Report(code, extra);
+}
+
 int ProgrammingSession::Report(int code, nlohmann::json extra) {
   // The chip used becomes the default of the next run, as closing the window saves it.
   if (ReadSavedIcType(parameters_) != IC_type()) SaveIcType(parameters_, IC_type());

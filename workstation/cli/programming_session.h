@@ -65,6 +65,11 @@ class ProgrammingSession {
   std::unique_ptr<ProgrammingOperations> operations_;
 };
 
+// Opens the adapter for `IC_type`, connects, runs `body` (which may add to
+// the --json report) and reports; the exit code.
+using SessionBody = std::function<int(ProgrammingSession&, nlohmann::json& extra)>;
+int RunConnected(const CommandContext& context, int IC_type, const SessionBody& body);
+
 // The exit code of an operation's outcome.
 [[nodiscard]] int ExitCodeOf(OperationOutcome outcome);
 

@@ -7,6 +7,7 @@
 
 #include "common/files/atomic_file.h"
 #include "common/text/format.h"
+#include "workstation/shell/utc_plus_eight.h"
 
 namespace orvik::debugger {
 namespace {
@@ -69,13 +70,7 @@ void AppendHeaders(std::string& text, int channels, bool flags) {
 }  // namespace
 
 std::string SavedDataFileName(std::chrono::system_clock::time_point now) {
-  const std::time_t shifted = std::chrono::system_clock::to_time_t(now + std::chrono::hours(8));
-  std::tm parts{};
-#ifdef _WIN32
-  gmtime_s(&parts, &shifted);
-#else
-  gmtime_r(&shifted, &parts);
-#endif
+  const std::tm parts = UtcPlusEight(now);
   return common::text::Format("%d-%d-%d-%d-%d-%d-SaveData.csv", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                               parts.tm_hour, parts.tm_min, parts.tm_sec);
 }

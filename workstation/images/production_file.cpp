@@ -8,6 +8,7 @@
 #include "common/text/format.h"
 #include "workstation/images/production_file_texts.h"
 #include "workstation/shell/chip_catalogue.h"
+#include "workstation/shell/utc_plus_eight.h"
 
 namespace orvik {
 namespace {
@@ -44,13 +45,7 @@ std::string NameNumbers(int IC_type, std::uint32_t checksum, std::uint8_t config
 
 // The time stamp of the suggested name: the system's UTC time plus eight hours.
 std::string TimeStamp(std::chrono::system_clock::time_point now) {
-  const std::time_t shifted = std::chrono::system_clock::to_time_t(now + std::chrono::hours(8));
-  std::tm parts{};
-#ifdef _WIN32
-  gmtime_s(&parts, &shifted);
-#else
-  gmtime_r(&shifted, &parts);
-#endif
+  const std::tm parts = UtcPlusEight(now);
   return common::text::Format("%04d_%02d_%02d_%02d_%02d_%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                               parts.tm_hour, parts.tm_min, parts.tm_sec);
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/hid/tcp_report_server.h"
+#include "tests/support/peer_transport.h"
 #include "tests/support/temp_dir.h"
 #include "tests/updater/updater_harness.h"
 
@@ -38,18 +38,8 @@ CliResult Cli(std::initializer_list<std::string> arguments) {
 }
 
 // A tapped simulated bootloader served on a loopback port.
-class ServedBootloader {
- public:
-  ServedBootloader() {
-    std::string error;
-    EXPECT_TRUE(server_.Listen({"127.0.0.1", 0}, error)) << error;
-  }
-  [[nodiscard]] std::string adapter() const { return "tcp:127.0.0.1:" + std::to_string(server_.port()); }
-  test::TappedBootloader& bootloader() { return *bootloader_; }
-
- private:
-  std::shared_ptr<test::TappedBootloader> bootloader_ = std::make_shared<test::TappedBootloader>();
-  common::hid::TcpReportServer server_{*bootloader_};
+struct ServedBootloader : test_support::Served<test::TappedBootloader> {
+  ServedBootloader() : Served(std::make_shared<test::TappedBootloader>()) {}
 };
 
 class FlashgateCliTest : public ::testing::Test {
@@ -90,7 +80,7 @@ TEST_F(FlashgateCliTest, UpdatePrintsTheWindowsLines) {
 
 TEST_F(FlashgateCliTest, UpdateOverTcpDeliversTheFileAndReportsJson) {
   ServedBootloader served;
-  const auto result = Cli({"--json", "--adapter", served.adapter(), "update", bin_});
+  const auto result = Cli({"--json", "--adapter", served.address(), "update", bin_});
   ASSERT_EQ(result.code, kSuccess) << result.err;
   const auto report = nlohmann::json::parse(result.out);
   EXPECT_EQ(report["outcome"], "succeeded");
@@ -102,7 +92,7 @@ TEST_F(FlashgateCliTest, UpdateOverTcpDeliversTheFileAndReportsJson) {
 
   std::vector<std::uint8_t> expected(0x10000, 0xFF);
   std::copy(image_.begin(), image_.end(), expected.begin());
-  EXPECT_EQ(served.bootloader().Image(), expected);
+  EXPECT_EQ(served.peer().Image(), expected);
 }
 
 TEST_F(FlashgateCliTest, ABadEchoFailsWithOneAndATimeOutWithThree) {
@@ -127,8 +117,8 @@ TEST_F(FlashgateCliTest, ABadEchoFailsWithOneAndATimeOutWithThree) {
   };
   for (const Case& c : cases) {
     ServedBootloader served;
-    served.bootloader().set_tamper(c.tamper);
-    const auto result = Cli({"update", bin_, "--adapter", served.adapter(), "--json", "--erase-wait-ms", "100"});
+    served.peer().set_tamper(c.tamper);
+    const auto result = Cli({"update", bin_, "--adapter", served.address(), "--json", "--erase-wait-ms", "100"});
     EXPECT_EQ(result.code, c.code) << c.name << result.err;
     const auto messages = nlohmann::json::parse(result.out)["messages"].get<std::vector<std::string>>();
     ASSERT_GE(messages.size(), c.tail.size()) << c.name;

@@ -12,33 +12,21 @@
 
 #include "common/hex/hex_reader.h"
 #include "common/hex/image_checksum.h"
-#include "common/hid/tcp_report_server.h"
 #include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
+#include "tests/support/peer_transport.h"
 #include "tests/workstation/cli/cli_fixture.h"
 
 namespace orvik::cli {
 namespace {
 
-// A simulated adapter with its chip on a loopback port.
-class ServedAdapter {
- public:
-  explicit ServedAdapter(int chip, sim::Faults faults = {}) {
-    sim::SimOptions options;
-    options.chip = chip;
-    options.faults = faults;
-    adapter_ = std::make_unique<sim::SimulatedAdapter>(options);
-    server_ = std::make_unique<common::hid::TcpReportServer>(*adapter_);
-    std::string error;
-    EXPECT_TRUE(server_->Listen({"127.0.0.1", 0}, error)) << error;
-  }
-  std::string address() const { return "tcp:127.0.0.1:" + std::to_string(server_->port()); }
-  sim::SimulatedAdapter& adapter() { return *adapter_; }
-
- private:
-  std::unique_ptr<sim::SimulatedAdapter> adapter_;
-  std::unique_ptr<common::hid::TcpReportServer> server_;  // refers to the adapter: goes first
-};
+// A simulated chip on a loopback port.
+test_support::Served<sim::SimulatedAdapter> Serve(int chip, sim::Faults faults = {}) {
+  sim::SimOptions options;
+  options.chip = chip;
+  options.faults = faults;
+  return test_support::Served(std::make_shared<sim::SimulatedAdapter>(options));
+}
 
 std::string LastLine(const std::string& text) {
   const auto end = text.find_last_not_of('\n');
@@ -60,13 +48,13 @@ class OperationCommandsTest : public CliTest {
 };
 
 TEST_F(OperationCommandsTest, ProgramsTheChipThenReadsItBackAsHexAndRaw) {
-  ServedAdapter served(7);
+  auto served = Serve(7);
   const auto image = Binary("fw.bin", 3000);
   const auto programmed = Cli({"--adapter", served.address(), "--chip", "7", "program", image});
   ASSERT_EQ(programmed.code, kSuccess) << programmed.out << programmed.err;
   EXPECT_EQ(LastLine(programmed.out), "芯片烧录成功!");
   const auto bytes = test_support::ReadFile(image);
-  const auto flash = served.adapter().Flash();
+  const auto flash = served.peer().Flash();
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), flash.begin(),
                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
 
@@ -108,7 +96,7 @@ TEST_F(OperationCommandsTest, ExitCodesFollowWhatWentWrong) {
   };
   const auto image = Binary("fw.bin", 500);
   for (const Case& c : cases) {
-    ServedAdapter served(3, c.faults);
+    auto served = Serve(3, c.faults);
     const auto result = Cli({"--adapter", served.address(), "--chip", "3", "--answer-wait-ms", "30", "program", image});
     EXPECT_EQ(result.code, c.code) << c.name << '\n' << result.out;
     EXPECT_EQ(LastLine(result.out), c.last_line) << c.name;
@@ -170,7 +158,7 @@ TEST_F(OperationCommandsTest, ProductionFileSelectsItsChipWhichBecomesTheDefault
 }
 
 TEST_F(OperationCommandsTest, EepromWriteThenReadThroughOneAdapter) {
-  ServedAdapter served(11);
+  auto served = Serve(11);
   std::string data(1024, '\0');
   std::iota(data.begin(), data.end(), '\x01');
   const auto file = dir_.Write("ee.bin", data).string();
@@ -199,7 +187,7 @@ TEST_F(OperationCommandsTest, SerialEraseOnlyForChipsWithASerialCode) {
 TEST_F(OperationCommandsTest, PowerReportsTheAdaptersAnswer) {
   sim::Faults power_fail;
   power_fail.power_fail = true;
-  ServedAdapter failing(0, power_fail);
+  auto failing = Serve(0, power_fail);
   const auto refused = Cli({"--adapter", failing.address(), "--chip", "0", "power", "5v"});
   EXPECT_EQ(refused.code, kRefused);
   EXPECT_EQ(LastLine(refused.out), "上电失败!请检查负载和调试版供电系统!");

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "common/hid/tcp_report_server.h"
 #include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
+#include "tests/support/peer_transport.h"
 #include "tests/workstation/cli/cli_fixture.h"
 #include "workstation/debugger/debug_texts.h"
 
@@ -19,33 +19,24 @@ namespace {
 
 namespace texts = debugger::texts;
 
-class ServedAdapter {
- public:
-  explicit ServedAdapter(int chip, int channels = 6, sim::Faults faults = {}) {
-    sim::SimOptions options;
-    options.chip = chip;
-    options.channels = channels;
-    options.faults = faults;
-    options.frame_interval_us = 1000;
-    adapter_ = std::make_unique<sim::SimulatedAdapter>(options);
-    server_ = std::make_unique<common::hid::TcpReportServer>(*adapter_);
-    std::string error;
-    EXPECT_TRUE(server_->Listen({"127.0.0.1", 0}, error)) << error;
-  }
-  std::string address() const { return "tcp:127.0.0.1:" + std::to_string(server_->port()); }
-  sim::SimulatedAdapter& adapter() { return *adapter_; }
+using ServedAdapter = test_support::Served<sim::SimulatedAdapter>;
 
- private:
-  std::unique_ptr<sim::SimulatedAdapter> adapter_;
-  std::unique_ptr<common::hid::TcpReportServer> server_;  // refers to the adapter: goes first
-};
+// A simulated chip streaming a frame every millisecond, on a loopback port.
+ServedAdapter Serve(int chip, int channels = 6, sim::Faults faults = {}) {
+  sim::SimOptions options;
+  options.chip = chip;
+  options.channels = channels;
+  options.faults = faults;
+  options.frame_interval_us = 1000;
+  return ServedAdapter(std::make_shared<sim::SimulatedAdapter>(options));
+}
 
 // Over TCP a report reaches the simulator a moment after the host sent it.
 std::uint32_t HostReports(ServedAdapter& served, std::uint32_t expected) {
-  for (int wait = 0; wait < 2000 && served.adapter().HostReports() < expected; ++wait) {
+  for (int wait = 0; wait < 2000 && served.peer().HostReports() < expected; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return served.adapter().HostReports();
+  return served.peer().HostReports();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -76,7 +67,7 @@ class DebugCommandsTest : public CliTest {
 };
 
 TEST_F(DebugCommandsTest, StreamsALinePerFrameAndSavesTheRecordsAtTheEnd) {
-  ServedAdapter served(5);
+  auto served = Serve(5);
   const auto csv = dir_ / "run.csv";
   const auto result = Debug(served, 5, {"--frames", "5", "--csv", csv.string()});
   ASSERT_EQ(result.code, kSuccess) << result.err;
@@ -89,14 +80,14 @@ TEST_F(DebugCommandsTest, StreamsALinePerFrameAndSavesTheRecordsAtTheEnd) {
 }
 
 TEST_F(DebugCommandsTest, DataKindChoosesWhatTheLinesList) {
-  ServedAdapter served(5);
+  auto served = Serve(5);
   const auto differ = Debug(served, 5, {"--frames", "1", "--data-kind", "differ"});
   ASSERT_EQ(differ.code, kSuccess) << differ.err;
   EXPECT_EQ(Lines(differ.out).at(0), "0,303,-3,2,1,-2,-3");
 }
 
 TEST_F(DebugCommandsTest, JsonPrintsAnObjectPerFrameThenTheReport) {
-  ServedAdapter served(12, 5);
+  auto served = Serve(12, 5);
   const auto result = Cli({"--adapter", served.address(), "--chip", "12", "--json", "debug", "--frames", "3", "--csv",
                            dir_.path().string()});
   ASSERT_EQ(result.code, kSuccess) << result.err;
@@ -142,7 +133,7 @@ TEST_F(DebugCommandsTest, FailuresPrintThePagesTextsAndTheirExitCodes) {
       {"silent adapter", 3, 3, lost_answer, {"--answer-wait-ms", "100"}, kNoAdapter, texts::kTimeout},
   };
   for (const Case& c : cases) {
-    ServedAdapter served(c.chip, 6, c.faults);
+    auto served = Serve(c.chip, 6, c.faults);
     std::vector<std::string> words{"--frames", "3"};
     words.insert(words.end(), c.options.begin(), c.options.end());
     const auto result = Debug(served, c.page_chip, words);
@@ -157,16 +148,16 @@ TEST_F(DebugCommandsTest, FailuresPrintThePagesTextsAndTheirExitCodes) {
 TEST_F(DebugCommandsTest, YLimitsOfTheSettingsThatRefuseStartAreBadInput) {
   common::ini::PrivateProfile parameters(dir_ / "Parameters.ini");
   ASSERT_EQ(parameters.WriteIniInt("BebugParameters", "m_blmin", 9000), "");
-  ServedAdapter served(0);
+  auto served = Serve(0);
   const auto result = Debug(served, 0, {"--frames", "1"});
   EXPECT_EQ(result.code, kBadInput);
   ASSERT_FALSE(result.err.empty());
   EXPECT_EQ(Lines(result.err).back(), texts::kBaselineLimits);
-  EXPECT_EQ(served.adapter().HostReports(), 1U) << "only the version query went out";
+  EXPECT_EQ(served.peer().HostReports(), 1U) << "only the version query went out";
 }
 
 TEST_F(DebugCommandsTest, CtrlCEndsTheRunWithPauseAndStop) {
-  ServedAdapter served(2, 3);
+  auto served = Serve(2, 3);
   const auto csv = dir_ / "interrupted.csv";
   CliResult result{};
   std::thread run([&] { result = Debug(served, 2, {"--csv", csv.string()}); });
@@ -183,7 +174,7 @@ TEST_F(DebugCommandsTest, CtrlCEndsTheRunWithPauseAndStop) {
 }
 
 TEST_F(DebugCommandsTest, SecondsEndTheRunAsFramesDo) {
-  ServedAdapter served(9, 2);
+  auto served = Serve(9, 2);
   const auto result = Debug(served, 9, {"--seconds", "0.05"});
   ASSERT_EQ(result.code, kSuccess) << result.err;
   EXPECT_FALSE(result.out.empty()) << "frames came in the time";
@@ -191,7 +182,7 @@ TEST_F(DebugCommandsTest, SecondsEndTheRunAsFramesDo) {
 }
 
 TEST_F(DebugCommandsTest, CtkParamsDownloadsAndSavesTheSet) {
-  ServedAdapter served(6);
+  auto served = Serve(6);
   const auto result = Cli({"--adapter", served.address(), "--chip", "6", "ctk-params", "CTK_Rb=20K", "Chip_type=SOP16",
                            "Set_SNopen=0000ffff", "CTK_THRESHOLD[3]=40"});
   ASSERT_EQ(result.code, kSuccess) << result.err;
