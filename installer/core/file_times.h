@@ -7,9 +7,9 @@
 
 namespace parcelor {
 
-// The Windows file attributes a package keeps. On this side only the
-// read-only and folder bits mean something: read-only is a file its owner
-// may not write to.
+// The Windows file attributes a package keeps. Windows takes them as they
+// are; elsewhere only the read-only and folder bits mean something:
+// read-only is a file its owner may not write to.
 inline constexpr std::uint32_t kAttributeReadOnly = 0x01;
 inline constexpr std::uint32_t kAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kAttributeArchive = 0x20;  // what Windows gives every file written
@@ -41,9 +41,13 @@ struct SourceStatus {
 // nullopt with `error` set when the entry cannot be examined.
 [[nodiscard]] std::optional<SourceStatus> ReadSourceStatus(const std::filesystem::path& path, std::string& error);
 
-// Gives an extracted file or folder its last write and last access times
-// (creation cannot be set here) and a file its read-only attribute. Times of
-// 0 are left alone. Returns an empty string, else what failed.
+// Gives an extracted file or folder its times and attributes: on Windows
+// all of them; elsewhere the last write and last access times (creation
+// cannot be set) and a file's read-only attribute. Times of 0 are left
+// alone. Returns an empty string, else what failed.
+//
+// One implementation a system family: file_times_posix.cpp and
+// file_times_windows.cpp.
 [[nodiscard]] std::string ApplyTimesAndAttributes(const std::filesystem::path& path, const FileTimes& times,
                                                   std::uint32_t attributes);
 

@@ -1,7 +1,5 @@
 #include "installer/core/package_extractor.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,15 +8,17 @@
 #include <system_error>
 #include <vector>
 
+#include "common/files/staged_file.h"
 #include "installer/core/budget_pool.h"
 #include "installer/core/file_times.h"
 #include "installer/core/lzma_codec.h"
-#include "installer/core/staged_file.h"
+#include "installer/core/utf16.h"
 
 namespace parcelor {
 namespace {
 
 namespace fs = std::filesystem;
+using common::files::StagedFile;
 
 class Extractor {
  public:
@@ -29,6 +29,7 @@ class Extractor {
         target_(std::move(target)),
         view_(view),
         decoders_(WorkerThreads()),
+        packages_(decoders_.size()),
         pool_(decoders_.size(), LargestWindow()) {}
 
   PkgOutcome Run() {
@@ -61,7 +62,7 @@ class Extractor {
     return largest;
   }
 
-  fs::path PlaceOf(std::size_t index) const { return target_ / fs::path(tree_.PathBelow(top_, index, '/')); }
+  fs::path PlaceOf(std::size_t index) const { return target_ / PathFromUtf8(tree_.PathBelow(top_, index, '/')); }
 
   bool Enter(std::size_t index) {
     const fs::path place = PlaceOf(index);
@@ -104,8 +105,12 @@ class Extractor {
     StagedFile file(place);
     if (const int error = file.Open(); error != 0)
       return Finished(index, "cannot write " + place.string() + ": " + std::strerror(error), {});
-    const int package = fileno(package_.file.get());
-    std::uint64_t offset = entry.data_offset;
+    // Each worker reads through a handle of its own, so reads need no lock.
+    common::files::FileHandle& package = packages_[worker];
+    if (!package) package.reset(common::files::OpenFile(package_.path, "rb"));
+    if (!package || !common::files::SeekTo(package.get(), entry.data_offset)) {
+      return Finished(index, "cannot read " + package_.path.string() + ": " + std::strerror(errno), {});
+    }
     std::uint64_t left = entry.compressed_length;
     bool write_failed = false;
     const std::string damaged =
@@ -114,10 +119,9 @@ class Extractor {
             : decoders_[worker].Decode(
                   entry.properties, entry.size,
                   [&](std::span<std::uint8_t> room) {
-                    const ssize_t got = pread(package, room.data(), std::min<std::uint64_t>(room.size(), left),
-                                              static_cast<off_t>(offset));
-                    const std::size_t count = got > 0 ? static_cast<std::size_t>(got) : 0;
-                    offset += count;
+                    const std::size_t count =
+                        std::fread(room.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(room.size(), left)),
+                                   package.get());
                     left -= count;
                     return count;
                   },
@@ -177,8 +181,9 @@ class Extractor {
   const std::size_t top_;
   const fs::path target_;
   InstallerView* const view_;
-  std::vector<RawDecoder> decoders_;  // one a worker
-  std::vector<std::size_t> folders_;  // created, in the order their times are set: children first
+  std::vector<RawDecoder> decoders_;                 // one a worker
+  std::vector<common::files::FileHandle> packages_;  // one a worker
+  std::vector<std::size_t> folders_;                 // created, in the order their times are set: children first
   std::vector<std::string> failures_;
   std::string damage_;
   std::uint64_t written_ = 0;

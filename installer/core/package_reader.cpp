@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,15 +26,8 @@ struct Damage {
 
 [[noreturn]] void Refuse(std::string reason) { throw Damage{std::move(reason)}; }
 
-std::uint64_t FileSize(std::FILE* file) {
-  if (fseeko(file, 0, SEEK_END) != 0) return 0;
-  const off_t size = ftello(file);
-  return size < 0 ? 0 : static_cast<std::uint64_t>(size);
-}
-
 void ReadAt(std::FILE* file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
-  if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0 ||
-      std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+  if (!common::files::SeekTo(file, offset) || std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
     Refuse(Format("cannot read %u bytes at offset %llu", static_cast<unsigned>(bytes.size()),
                   static_cast<unsigned long long>(offset)));
   }
@@ -185,7 +179,9 @@ std::optional<OpenedPackage> OpenPackage(const fs::path& path, PkgOutcome& failu
     return std::nullopt;
   }
   try {
-    package.file_size = FileSize(package.file.get());
+    std::error_code error;
+    package.file_size = fs::file_size(path, error);
+    if (error) Refuse("cannot tell its length: " + error.message());
     if (package.file_size < kHeaderSize) Refuse("the file is shorter than the 48-byte header");
     HeaderBytes header{};
     ReadAt(package.file.get(), 0, header);

@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "common/files/staged_file.h"
 #include "common/text/format.h"
 #include "installer/core/budget_pool.h"
 #include "installer/core/compression_pipeline.h"
 #include "installer/core/installer_texts.h"
 #include "installer/core/lzma_codec.h"
-#include "installer/core/staged_file.h"
 #include "installer/core/utf16.h"
 
 namespace parcelor {
 namespace {
 
 namespace fs = std::filesystem;
+using common::files::StagedFile;
 using common::text::Format;
 
 constexpr std::uint64_t kLargestOffset = std::numeric_limits<std::uint32_t>::max();

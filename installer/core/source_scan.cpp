@@ -54,7 +54,7 @@ class Scanner {
         throw Refusal{path.string() + ": cannot be packed: neither a file nor a folder"};
       }
       PkgEntry entry;
-      entry.name = path.filename().string();
+      entry.name = Utf8Of(path.filename());
       entry.attributes = entry_status.attributes;
       entry.size = static_cast<std::uint32_t>(entry_status.size);
       entry.times = entry_status.times;
@@ -78,7 +78,7 @@ class Scanner {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
       const fs::path& path = entry->path();
-      const auto name = Utf8ToUtf16(path.filename().string());
+      const auto name = Utf8ToUtf16(Utf8Of(path.filename()));
       if (!name) throw Refusal{path.string() + ": cannot be packed: its name is not UTF-8"};
       if (const std::string refused = RefuseEntryName(*name); !refused.empty()) {
         throw Refusal{path.string() + ": cannot be packed: " + refused};

@@ -6,13 +6,13 @@
 
 #include "common/files/open_file.h"
 
-namespace parcelor {
+namespace common::files {
 
 // A file written under a temporary name beside its target and renamed over
 // the target only when complete: until Commit, whatever lay at the target
 // stays as it was, and a StagedFile dropped without Commit removes its
-// temporary file. For files too big to hold in memory, which
-// common::files::WriteFileAtomically would need.
+// temporary file. Written through a stream, so a file of any size can be
+// staged without holding it in memory.
 class StagedFile {
  public:
   explicit StagedFile(std::filesystem::path target);
@@ -23,6 +23,7 @@ class StagedFile {
   // Creates the temporary file; 0, else the system's error code.
   [[nodiscard]] int Open();
   [[nodiscard]] std::FILE* file() const { return file_.get(); }
+  [[nodiscard]] const std::filesystem::path& temporary() const { return temporary_; }
 
   // Closes the file (flushed to the disk first when `durable`) and renames it
   // over the target. An empty string, else what failed; the temporary file is
@@ -32,7 +33,7 @@ class StagedFile {
  private:
   std::filesystem::path target_;
   std::filesystem::path temporary_;
-  common::files::FileHandle file_;
+  FileHandle file_;
 };
 
-}  // namespace parcelor
+}  // namespace common::files

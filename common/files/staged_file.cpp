@@ -1,19 +1,28 @@
-#include "installer/core/staged_file.h"
-
-#include <unistd.h>
+#include "common/files/staged_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <system_error>
 
-namespace parcelor {
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace common::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ErrnoText(const char* what, const fs::path& path) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+bool FlushToDisk(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+  return _commit(_fileno(file)) == 0;
+#else
+  return fsync(fileno(file)) == 0;
+#endif
 }
 
 }  // namespace
@@ -34,7 +43,7 @@ int StagedFile::Open() {
   for (int attempt = 0; attempt < 16; ++attempt) {
     const fs::path candidate =
         target_.parent_path() / ("." + name + "." + std::to_string(random() % 1000000000U) + ".tmp");
-    file_.reset(common::files::OpenFile(candidate, "wbx"));
+    file_.reset(OpenFile(candidate, "wbx"));
     if (file_) {
       temporary_ = candidate;
       return 0;
@@ -46,12 +55,12 @@ int StagedFile::Open() {
 
 std::string StagedFile::Commit(bool durable) {
   std::FILE* file = file_.release();
-  bool written = std::fflush(file) == 0 && (!durable || fsync(fileno(file)) == 0);
+  bool written = durable ? FlushToDisk(file) : std::fflush(file) == 0;
   written = std::fclose(file) == 0 && written;
   std::string failure;
   std::error_code error;
   if (!written) {
-    failure = ErrnoText("cannot write", temporary_);
+    failure = "cannot write " + temporary_.string() + ": " + std::strerror(errno);
   } else {
     fs::rename(temporary_, target_, error);
     if (error) failure = "cannot replace " + target_.string() + ": " + error.message();
@@ -61,4 +70,4 @@ std::string StagedFile::Commit(bool durable) {
   return failure;
 }
 
-}  // namespace parcelor
+}  // namespace common::files
