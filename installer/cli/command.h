@@ -1,11 +1,10 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <functional>
 #include <ostream>
-#include <vector>
 
 #include "common/ini/private_profile.h"
+#include "common/terminal/command_dispatch.h"
 #include "installer/cli/global_options.h"
 
 namespace parcelor::cli {
@@ -20,13 +19,8 @@ struct CommandContext {
   [[nodiscard]] common::ini::PrivateProfile Profile() const;
 };
 
-// A leaf command: the subcommand that selects it and what it does, returning
-// the process exit code.
-struct Command {
-  CLI::App* subcommand;
-  std::function<int(const CommandContext&)> run;
-};
-using Commands = std::vector<Command>;
+using Command = common::terminal::Command<CommandContext>;
+using Commands = common::terminal::Commands<CommandContext>;
 
 void AddPackageCommands(CLI::App& app, Commands& commands);
 void AddKeilCommands(CLI::App& app, Commands& commands);

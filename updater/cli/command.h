@@ -1,10 +1,9 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <functional>
 #include <ostream>
-#include <vector>
 
+#include "common/terminal/command_dispatch.h"
 #include "updater/cli/global_options.h"
 
 namespace flashgate::cli {
@@ -16,13 +15,8 @@ struct CommandContext {
   bool err_is_terminal = false;  // progress bars only where a person watches
 };
 
-// A leaf command: the subcommand that selects it and what it does, returning
-// the process exit code.
-struct Command {
-  CLI::App* subcommand;
-  std::function<int(const CommandContext&)> run;
-};
-using Commands = std::vector<Command>;
+using Command = common::terminal::Command<CommandContext>;
+using Commands = common::terminal::Commands<CommandContext>;
 
 void AddUpdateCommand(CLI::App& app, Commands& commands);
 void AddInfoCommand(CLI::App& app, Commands& commands);

@@ -1,12 +1,12 @@
 #include "updater/cli/flashgate_cli.h"
 
-#include <cstdio>
-#include <iostream>
-
-#include "common/terminal/console.h"
+#include "common/terminal/command_dispatch.h"
 #include "updater/cli/command.h"
 
 namespace flashgate::cli {
+
+static_assert(kBadInput == common::terminal::kBadUsage, "bad usage exits as bad input");
+
 namespace {
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
@@ -28,33 +28,20 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
 
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"Flashgate: writes new firmware into the adapter through its USB bootloader", "flashgate-cli"};
-  app.require_subcommand(1);
-  app.fallthrough();  // global options may follow the command name
+  common::terminal::PrepareApp(app);
 
   GlobalOptions options;
   AddGlobalOptions(app, options);
   Commands commands;
   AddUpdateCommand(app, commands);
   AddInfoCommand(app, commands);
-  for (const Command& command : commands) {
-    command.subcommand->footer(
-        "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --json, --answer-wait-ms MS, "
-        "--erase-wait-ms MS (flashgate-cli --help)");
-  }
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, out, err);
-    return code == 0 ? kSuccess : kBadInput;
-  }
-
-  const CommandContext context{options, out, err, &err == &std::cerr && common::terminal::IsTerminal(stderr)};
-  for (const Command& command : commands) {
-    if (command.subcommand->parsed()) return command.run(context);
-  }
-  err << app.help();
-  return kBadInput;
+  return common::terminal::ParseAndRun(
+      app, commands,
+      "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --json, --answer-wait-ms MS, "
+      "--erase-wait-ms MS (flashgate-cli --help)",
+      argc, argv, out, err, [&](common::terminal::Watched watched) {
+        return CommandContext{options, out, err, watched.err};
+      });
 }
 
 }  // namespace flashgate::cli

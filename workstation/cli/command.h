@@ -1,10 +1,9 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <functional>
 #include <ostream>
-#include <vector>
 
+#include "common/terminal/command_dispatch.h"
 #include "workstation/cli/global_options.h"
 
 namespace orvik::cli {
@@ -17,13 +16,8 @@ struct CommandContext {
   bool out_is_terminal = false;  // live tables only where a person watches
 };
 
-// A leaf command: the subcommand that selects it and what it does, returning
-// the process exit code.
-struct Command {
-  CLI::App* subcommand;
-  std::function<int(const CommandContext&)> run;
-};
-using Commands = std::vector<Command>;
+using Command = common::terminal::Command<CommandContext>;
+using Commands = common::terminal::Commands<CommandContext>;
 
 void AddChipsCommand(CLI::App& app, Commands& commands);
 void AddImageCommands(CLI::App& app, Commands& commands);

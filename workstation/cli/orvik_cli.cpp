@@ -1,13 +1,14 @@
 #include "workstation/cli/orvik_cli.h"
 
-#include <cstdio>
-#include <iostream>
 #include <map>
 
-#include "common/terminal/console.h"
+#include "common/terminal/command_dispatch.h"
 #include "workstation/cli/command.h"
 
 namespace orvik::cli {
+
+static_assert(kBadInput == common::terminal::kBadUsage, "bad usage exits as bad input");
+
 namespace {
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
@@ -28,8 +29,7 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
 
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app{"Orvik workstation: program and debug touch MCUs through the USB adapter", "orvik-cli"};
-  app.require_subcommand(1);
-  app.fallthrough();  // global options may follow the command name
+  common::terminal::PrepareApp(app);
 
   GlobalOptions options;
   AddGlobalOptions(app, options);
@@ -40,26 +40,13 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   AddOperationCommands(app, commands);
   AddProductionFileCommands(app, commands);
   AddDebugCommands(app, commands);
-  for (const Command& command : commands) {
-    command.subcommand->footer(
-        "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --chip N|LABEL, --lang zh|en, "
-        "--json, --settings DIR, --answer-wait-ms MS (orvik-cli --help)");
-  }
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, out, err);
-    return code == 0 ? kSuccess : kBadInput;
-  }
-
-  const CommandContext context{options, out, err, &err == &std::cerr && common::terminal::IsTerminal(stderr),
-                               &out == &std::cout && common::terminal::IsTerminal(stdout)};
-  for (const Command& command : commands) {
-    if (command.subcommand->parsed()) return command.run(context);
-  }
-  err << app.help();
-  return kBadInput;
+  return common::terminal::ParseAndRun(
+      app, commands,
+      "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --chip N|LABEL, --lang zh|en, "
+      "--json, --settings DIR, --answer-wait-ms MS (orvik-cli --help)",
+      argc, argv, out, err, [&](common::terminal::Watched watched) {
+        return CommandContext{options, out, err, watched.err, watched.out};
+      });
 }
 
 }  // namespace orvik::cli
