@@ -11,15 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/hid/loopback_transport.h"
-#include "common/hid/report_peer.h"
 #include "sim/simulated_adapter.h"
+#include "tests/support/tapped_simulator.h"
 #include "tests/support/temp_dir.h"
 #include "updater/core/firmware_updater.h"
 #include "updater/core/update_pump.h"
@@ -61,85 +60,18 @@ class RecordingView final : public UpdateView {
   }
 };
 
-// The simulated bootloader behind a tap: every report the host writes is
-// kept, and a test may change the simulator's answers where it needs answers
-// the simulator does not give by itself.
-class TappedBootloader final : public common::hid::ReportPeer {
+// The simulated bootloader behind a tap (test_support::TappedSimulator).
+class TappedBootloader final : public test_support::TappedSimulator {
  public:
-  // `command` is the host report being answered. Returning false swallows the answer.
-  using Tamper = std::function<bool(const Report& command, Report& answer)>;
+  explicit TappedBootloader(sim::SimOptions options = {}) : TappedSimulator(Boot(options)) {}
 
-  explicit TappedBootloader(sim::SimOptions options = {})
-      : sim_(std::make_shared<sim::SimulatedAdapter>(Boot(options))) {}
-  ~TappedBootloader() override { sim_->Disconnect(); }
-
-  void set_tamper(Tamper tamper) {
-    std::lock_guard lock(mutex_);
-    tamper_ = std::move(tamper);
-  }
-
-  common::hid::DeviceInfo Identity() const override { return sim_->Identity(); }
-  void Connect(Host host) override {
-    {
-      std::lock_guard lock(mutex_);
-      host_ = host;
-    }
-    sim_->Connect({[this](const Report& answer) { Forward(answer); }, host.unplug});
-  }
-  void FromHost(const Report& report) override {
-    {
-      std::lock_guard lock(mutex_);
-      received_.push_back(report);
-    }
-    sim_->FromHost(report);
-  }
-  void Disconnect() override {
-    sim_->Disconnect();
-    std::lock_guard lock(mutex_);
-    host_ = {};
-  }
-
-  [[nodiscard]] std::vector<std::uint8_t> Image() const { return sim_->BootloaderImage(); }
-  [[nodiscard]] std::vector<Report> received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
-  }
-  // The host's reports whose command byte is `code`.
-  [[nodiscard]] std::vector<Report> Sent(std::uint8_t code) const {
-    std::vector<Report> sent;
-    for (const Report& report : received()) {
-      if (report[1] == code) sent.push_back(report);
-    }
-    return sent;
-  }
+  [[nodiscard]] std::vector<std::uint8_t> Image() const { return sim().BootloaderImage(); }
 
  private:
   static sim::SimOptions Boot(sim::SimOptions options) {
     options.mode = sim::SimOptions::Mode::kBootloader;
     return options;
   }
-
-  // The simulator answers the host's last report before the host sends the next.
-  void Forward(const Report& answer) {
-    Tamper tamper;
-    Report command{};
-    Host host;
-    {
-      std::lock_guard lock(mutex_);
-      tamper = tamper_;
-      if (!received_.empty()) command = received_.back();
-      host = host_;
-    }
-    Report changed = answer;
-    if (tamper && !tamper(command, changed)) return;
-    if (host.deliver) host.deliver(changed);
-  }
-
-  std::shared_ptr<sim::SimulatedAdapter> sim_;
-  mutable std::mutex mutex_;
-  Tamper tamper_;
-  Host host_;
-  std::vector<Report> received_;
 };
 
 // Image bytes that are never 0xFF, so no trim shortens them.

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "common/hid/report_peer.h"
 #include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/sim_link.h"
+#include "tests/support/tapped_simulator.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/chippages/chip_pages.h"
 #include "workstation/images/programming_buffers.h"
@@ -87,93 +87,7 @@ class RecordingView final : public orvik::ProgrammingView {
   }
 };
 
-// The simulated adapter behind a tap: every report the host writes is kept,
-// and a test may change or swallow the simulator's answers where it needs
-// answer bytes the simulator does not give by itself.
-class TappedAdapter final : public common::hid::ReportPeer {
- public:
-  // `command` is the host report being answered. Returning false swallows the answer.
-  using Tamper = std::function<bool(const Report& command, Report& answer)>;
-
-  explicit TappedAdapter(sim::SimOptions options) : sim_(std::make_shared<sim::SimulatedAdapter>(options)) {}
-  ~TappedAdapter() override { sim_->Disconnect(); }
-
-  void set_tamper(Tamper tamper) {
-    std::lock_guard lock(mutex_);
-    tamper_ = std::move(tamper);
-  }
-
-  common::hid::DeviceInfo Identity() const override { return sim_->Identity(); }
-  void Connect(Host host) override {
-    {
-      std::lock_guard lock(mutex_);
-      host_ = host;
-    }
-    sim_->Connect({[this](const Report& answer) { Forward(answer); }, host.unplug});
-  }
-  void FromHost(const Report& report) override {
-    {
-      std::lock_guard lock(mutex_);
-      received_.push_back(report);
-      last_ = report;
-    }
-    sim_->FromHost(report);
-  }
-  void Disconnect() override {
-    sim_->Disconnect();
-    std::lock_guard lock(mutex_);
-    host_ = {};
-  }
-
-  [[nodiscard]] sim::SimulatedAdapter& sim() { return *sim_; }
-  [[nodiscard]] std::vector<Report> received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
-  }
-  // The reports whose first byte is `code`: the commands of that code, as
-  // long as no image data starts with it.
-  [[nodiscard]] std::vector<Report> Sent(std::uint8_t code) const {
-    std::vector<Report> sent;
-    for (const Report& report : received()) {
-      if (report[1] == code) sent.push_back(report);
-    }
-    return sent;
-  }
-  [[nodiscard]] std::vector<std::uint8_t> Codes() const {
-    std::vector<std::uint8_t> codes;
-    for (const Report& report : received()) codes.push_back(report[1]);
-    return codes;
-  }
-  void ForgetReceived() {
-    std::lock_guard lock(mutex_);
-    received_.clear();
-  }
-
- private:
-  // The simulator answers the host's last report: without latency at once,
-  // and the host sends nothing new before the answer came.
-  void Forward(const Report& answer) {
-    Tamper tamper;
-    Report command{};
-    Host host;
-    {
-      std::lock_guard lock(mutex_);
-      tamper = tamper_;
-      command = last_;
-      host = host_;
-    }
-    Report changed = answer;
-    if (tamper && !tamper(command, changed)) return;
-    if (host.deliver) host.deliver(changed);
-  }
-
-  std::shared_ptr<sim::SimulatedAdapter> sim_;
-  mutable std::mutex mutex_;
-  Tamper tamper_;
-  Host host_;
-  Report last_{};
-  std::vector<Report> received_;
-};
+using TappedAdapter = test_support::TappedSimulator;
 
 struct Setup {
   int IC_type = 0;
