@@ -10,8 +10,8 @@
 
 namespace {
 
-using orvik::chippages::ChipPages;
-using orvik::chippages::PageKind;
+using workstation::chippages::ChipPages;
+using workstation::chippages::PageKind;
 
 // Every chip type's pages saved once: all sections, all keys.
 std::filesystem::path FullParametersIni() {

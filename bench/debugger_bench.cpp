@@ -9,16 +9,16 @@
 #include "common/hid/loopback_transport.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/debugger/curve_graph.h"
-#include "workstation/debugger/debug_page.h"
+#include "workstation/debugger/debug_session.h"
 #include "workstation/debugger/record_list.h"
 #include "workstation/debugger/saved_data_csv.h"
 #include "workstation/debugger/touch_decoder.h"
-#include "workstation/link/musb_hid.h"
+#include "workstation/link/adapter_link.h"
 
 namespace {
 
-using namespace orvik::debugger;
-using orvik::TouchFrame;
+using namespace workstation::debugger;
+using workstation::link::TouchFrame;
 
 constexpr int kChannels = 32;
 constexpr int kIcType = 5;
@@ -87,31 +87,31 @@ void PageHandlesFrames(benchmark::State& state) {
   const auto frames = Frames();
   test_support::TempDir dir;
   common::hid::LoopbackTransport nowhere;  // the commands of the run go nowhere
-  orvik::WorkstationState workstation;
+  workstation::shell::WorkstationState workstation;
   workstation.IC_type = kIcType;
-  class : public orvik::LinkEventSink {
-    void PostLinkStatus(const orvik::LinkStatus&) override {}
-    void SendLinkStatus(const orvik::LinkStatus&) override {}
-    void PostDebugStatus(const orvik::DebugStatus&) override {}
+  class : public workstation::link::LinkEventSink {
+    void PostLinkStatus(const workstation::link::LinkStatus&) override {}
+    void SendLinkStatus(const workstation::link::LinkStatus&) override {}
+    void PostDebugStatus(const workstation::link::DebugStatus&) override {}
     void ShowMessageBox(const std::string&) override {}
   } sink;
-  orvik::CMUSBHid link(nowhere, workstation, sink);
+  workstation::link::AdapterLink link(nowhere, workstation, sink);
   common::ini::PrivateProfile parameters(dir / "Parameters.ini");
   CtkParameters ctk;
   NoView view;
-  CDebug page(link, workstation, parameters, ctk, view);
+  DebugSession page(link, workstation, parameters, ctk, view);
   page.StartOrStop();
   common::hid::Report link_answer{};
   link_answer[2] = 1;
   link_answer[3] = kChannels;
-  page.HandleStatus({orvik::protocol::DS_COMM, link_answer, std::nullopt});
+  page.HandleStatus({workstation::link::DS_COMM, link_answer, std::nullopt});
   for (CurveGraph* graph :
        {&page.graph(GraphKind::kBaseline), &page.graph(GraphKind::kRawdata), &page.graph(GraphKind::kDiffer)}) {
     graph->SetPointCount(kHistoryLength);
   }
 
-  std::vector<orvik::DebugStatus> statuses;
-  for (const TouchFrame& frame : frames) statuses.push_back({orvik::protocol::DS_FRAME_OK, {}, frame});
+  std::vector<workstation::link::DebugStatus> statuses;
+  for (const TouchFrame& frame : frames) statuses.push_back({workstation::link::DS_FRAME_OK, {}, frame});
   std::size_t next = 0;
   for (auto _ : state) page.HandleStatus(statuses[next++ % statuses.size()]);
   if (page.records().size() != static_cast<std::size_t>(state.iterations())) state.SkipWithError("frames dropped");

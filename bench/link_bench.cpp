@@ -13,9 +13,10 @@
 
 namespace {
 
+using common::wire::kTransferPiece;
 using test_support::SimLink;
 using test_support::Via;
-using namespace orvik::protocol;
+using enum workstation::link::LinkStatusCode;
 
 // The largest image a chip takes (ZQ4905, 63 KiB); a full 64 KiB does not
 // fit the 16-bit byte count of the transfer header.

@@ -16,15 +16,24 @@
 #include "tests/support/sim_link.h"
 #include "workstation/chippages/chip_pages.h"
 #include "workstation/images/programming_buffers.h"
-#include "workstation/link/musb_hid.h"
+#include "workstation/link/adapter_link.h"
 #include "workstation/link/queued_sink.h"
 #include "workstation/operations/programming_operations.h"
 #include "workstation/operations/status_pump.h"
 
 namespace {
 
-using namespace orvik;
 using test_support::Via;
+using workstation::images::ProgrammingBuffers;
+using workstation::link::AdapterLink;
+using workstation::link::QueuedSink;
+using workstation::operations::BufferPane;
+using workstation::operations::EepromTable;
+using workstation::operations::ProgrammingOperations;
+using workstation::operations::ProgrammingView;
+using workstation::operations::PumpStatus;
+using workstation::operations::ResultPicture;
+using workstation::shell::WorkstationState;
 
 constexpr int kChip = 10;
 constexpr std::uint32_t kImageBytes = 0xFC00;
@@ -49,7 +58,7 @@ class QuietView final : public ProgrammingView {
 struct Bench {
   // Ready, programming mode, read-back, erase; a header and 1,008 data reports
   // each way; the exit answer.
-  static constexpr double kRoundTrips = 4 + 2.0 * (1 + kImageBytes / protocol::kTransferPiece) + 1;
+  static constexpr double kRoundTrips = 4 + 2.0 * (1 + kImageBytes / common::wire::kTransferPiece) + 1;
   static constexpr const char* kRateName = "reports_per_s";
 
   explicit Bench(Via via, std::uint32_t usb_frame_us) {
@@ -59,16 +68,16 @@ struct Bench {
     adapter = std::make_shared<sim::SimulatedAdapter>(options);
     reach = test_support::ReachPeer(via, adapter);
     state.IC_type = kChip;
-    link = std::make_unique<CMUSBHid>(*reach.transport, state, sink);
+    link = std::make_unique<AdapterLink>(*reach.transport, state, sink);
     operations = std::make_unique<ProgrammingOperations>(*link, state, *buffers, pages, parameters, view);
     buffers->write.length = kImageBytes;
     std::iota(buffers->write.buffer.begin(), buffers->write.buffer.begin() + kImageBytes, std::uint8_t{7});
     buffers->write.fresh_load = true;
     link->Discover();
-    Until(protocol::ST_VERSION_OK);
+    Until(workstation::link::ST_VERSION_OK);
   }
 
-  bool Until(protocol::LinkStatusCode code) {
+  bool Until(workstation::link::LinkStatusCode code) {
     while (const auto status = PumpStatus(sink, *operations, view, std::chrono::seconds(5))) {
       if (status->code == code) return true;
     }
@@ -79,7 +88,7 @@ struct Bench {
   bool Run() {
     buffers->write.fresh_load = true;  // no reload from disk: this measures the chain
     operations->OneClickWrite();
-    return Until(protocol::ST_EXIT_PROG) && view.result == ResultPicture::kOk;
+    return Until(workstation::link::ST_EXIT_PROG) && view.result == ResultPicture::kOk;
   }
 
   std::shared_ptr<sim::SimulatedAdapter> adapter;
@@ -88,9 +97,9 @@ struct Bench {
   QueuedSink sink;
   QuietView view;
   std::unique_ptr<ProgrammingBuffers> buffers = std::make_unique<ProgrammingBuffers>();
-  chippages::ChipPages pages;
+  workstation::chippages::ChipPages pages;
   common::ini::PrivateProfile parameters{""};
-  std::unique_ptr<CMUSBHid> link;
+  std::unique_ptr<AdapterLink> link;
   std::unique_ptr<ProgrammingOperations> operations;
 };
 

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "bench/chain_benchmarks.h"
+#include "common/wire/bootloader_wire.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/peer_transport.h"
 #include "updater/core/firmware_updater.h"
@@ -19,8 +20,15 @@
 
 namespace {
 
-using namespace flashgate;
-using namespace protocol;
+using common::wire::kBlockBytes;
+using updater::core::FirmwareUpdater;
+using updater::core::OpenedImage;
+using updater::core::PumpUpdateEvent;
+using updater::core::UpdateQueue;
+using updater::core::UpdateView;
+using updater::link::UpdateStatus;
+using updater::link::UpdateStatusCode;
+using enum updater::link::UpdateStatusCode;
 using test_support::Via;
 
 constexpr std::uint32_t kImageBytes = 0x10000;

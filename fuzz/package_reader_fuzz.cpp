@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "installer/core/pkg_store_image.h"
+#include "installer/core/package_file.h"
 
-using namespace parcelor;
+using namespace installer::core;
 
 namespace {
 
@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  CPkgStoreImage store(path);
-  PkgTree tree;
-  const PkgOutcome read = store.Read(tree);
-  const PkgOutcome root = store.Size(".");
-  if (read.ok() != (root.ok() || root.status == PkgStatus::kNotFound)) std::abort();
-  if (root.ok() && root.bytes != tree.TotalSize(PkgTree::kRoot)) std::abort();
+  PackageFile store(path);
+  PackageTree tree;
+  const PackageOutcome read = store.Read(tree);
+  const PackageOutcome root = store.Size(".");
+  if (read.ok() != (root.ok() || root.status == PackageStatus::kNotFound)) std::abort();
+  if (root.ok() && root.bytes != tree.TotalSize(PackageTree::kRoot)) std::abort();
   if (!read.ok() && read.messages.empty()) std::abort();  // a refusal always says why
   return 0;
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/wire/adapter_wire.h"
 #include "sim/chip_families.h"
 #include "sim/config_answers.h"
-#include "workstation/link/adapter_protocol.h"
 
 namespace sim {
 namespace {
 
-namespace protocol = orvik::protocol;
+namespace wire = common::wire;
 
 constexpr std::size_t kCodeAt = 1;
 constexpr std::size_t kStatusAt = 2;   // R[2]: the outcome of most commands
@@ -29,25 +29,25 @@ constexpr std::size_t kKiB = 1024;
 }  // namespace
 
 const AdapterModel::CommandRow AdapterModel::kCommands[] = {
-    {protocol::CMD_GET_VERSION, &AdapterModel::Version},
-    {protocol::CMD_READY, &AdapterModel::Ready},
-    {protocol::CMD_ENTER_PROG, &AdapterModel::EnterProgramming},
-    {protocol::CMD_READ_CONFIG, &AdapterModel::ReadConfig},
-    {protocol::CMD_ERASE_MAIN, &AdapterModel::EraseMain},
-    {protocol::CMD_WRITE_CFG0, &AdapterModel::WriteCfg0},
-    {protocol::CMD_WRITE_FLASH, &AdapterModel::WriteFlash},
-    {protocol::CMD_READ_FLASH, &AdapterModel::ReadFlash},
-    {protocol::CMD_EXIT_PROG, &AdapterModel::ExitProgramming},
-    {protocol::CMD_ERASE_INFO, &AdapterModel::EraseInformation},
-    {protocol::CMD_WRITE_CONFIG, &AdapterModel::WriteConfig},
-    {protocol::CMD_POWER_3V, &AdapterModel::PowerOn},
-    {protocol::CMD_POWER_5V, &AdapterModel::PowerOn},
-    {protocol::CMD_POWER_OFF, &AdapterModel::PowerOff},
-    {protocol::CMD_WRITE_TRIM, &AdapterModel::WriteTrim},
-    {protocol::CMD_ERASE_EEPROM, &AdapterModel::EraseEeprom},
-    {protocol::CMD_WRITE_EEPROM, &AdapterModel::WriteEeprom},
-    {protocol::CMD_READ_EEPROM, &AdapterModel::ReadEeprom},
-    {protocol::CMD_ERASE_SYSTEM, &AdapterModel::EraseSystem},
+    {wire::CMD_GET_VERSION, &AdapterModel::Version},
+    {wire::CMD_READY, &AdapterModel::Ready},
+    {wire::CMD_ENTER_PROG, &AdapterModel::EnterProgramming},
+    {wire::CMD_READ_CONFIG, &AdapterModel::ReadConfig},
+    {wire::CMD_ERASE_MAIN, &AdapterModel::EraseMain},
+    {wire::CMD_WRITE_CFG0, &AdapterModel::WriteCfg0},
+    {wire::CMD_WRITE_FLASH, &AdapterModel::WriteFlash},
+    {wire::CMD_READ_FLASH, &AdapterModel::ReadFlash},
+    {wire::CMD_EXIT_PROG, &AdapterModel::ExitProgramming},
+    {wire::CMD_ERASE_INFO, &AdapterModel::EraseInformation},
+    {wire::CMD_WRITE_CONFIG, &AdapterModel::WriteConfig},
+    {wire::CMD_POWER_3V, &AdapterModel::PowerOn},
+    {wire::CMD_POWER_5V, &AdapterModel::PowerOn},
+    {wire::CMD_POWER_OFF, &AdapterModel::PowerOff},
+    {wire::CMD_WRITE_TRIM, &AdapterModel::WriteTrim},
+    {wire::CMD_ERASE_EEPROM, &AdapterModel::EraseEeprom},
+    {wire::CMD_WRITE_EEPROM, &AdapterModel::WriteEeprom},
+    {wire::CMD_READ_EEPROM, &AdapterModel::ReadEeprom},
+    {wire::CMD_ERASE_SYSTEM, &AdapterModel::EraseSystem},
 };
 
 AdapterModel::AdapterModel(int chip_type, const Faults& faults)
@@ -78,7 +78,7 @@ void AdapterModel::Handle(const Report& report, std::vector<Report>& answers) {
 }
 
 void AdapterModel::Version(const Report&, Report& answer) {
-  const auto& firmware = faults_.bad_version ? kOtherFirmware : protocol::kExpectedFirmware;
+  const auto& firmware = faults_.bad_version ? kOtherFirmware : wire::kExpectedFirmware;
   std::copy(std::begin(firmware), std::end(firmware), answer.begin() + kStatusAt);
 }
 
@@ -88,7 +88,7 @@ void AdapterModel::Ready(const Report& command, Report&) {
 }
 
 void AdapterModel::EnterProgramming(const Report&, Report& answer) {
-  answer[kStatusAt] = faults_.prog_fail ? kOutOfProgramming : protocol::kInProgrammingMode;
+  answer[kStatusAt] = faults_.prog_fail ? kOutOfProgramming : wire::kInProgrammingMode;
 }
 
 void AdapterModel::ExitProgramming(const Report&, Report& answer) { answer[kStatusAt] = kOutOfProgramming; }
@@ -127,10 +127,10 @@ void AdapterModel::EraseInformation(const Report&, Report& answer) {
 void AdapterModel::EraseSystem(const Report&, Report& answer) { answer[kStatusAt] = kSystemErased; }
 
 void AdapterModel::PowerOn(const Report&, Report& answer) {
-  answer[kStatusAt] = faults_.power_fail ? kPowerFailed : protocol::kPowerOk;
+  answer[kStatusAt] = faults_.power_fail ? kPowerFailed : wire::kPowerOk;
 }
 
-void AdapterModel::PowerOff(const Report&, Report& answer) { answer[kStatusAt] = protocol::kPowerOk; }
+void AdapterModel::PowerOff(const Report&, Report& answer) { answer[kStatusAt] = wire::kPowerOk; }
 
 void AdapterModel::WriteTrim(const Report& command, Report& answer) {
   const TrimLayout& trim = FamilyOf(announced_).trim;
@@ -142,7 +142,7 @@ void AdapterModel::WriteTrim(const Report& command, Report& answer) {
 
 void AdapterModel::WriteFlash(const Report& command, Report& answer) {
   if (faults_.refuse_flash) {
-    answer[kRefusalAt] = protocol::kRefused;
+    answer[kRefusalAt] = wire::kRefused;
     return;
   }
   StartWrite(command);
@@ -156,14 +156,14 @@ void AdapterModel::StartWrite(const Report& command) {
 }
 
 std::vector<std::uint8_t>& AdapterModel::MemoryWrittenBy(std::uint8_t header_code) {
-  return header_code == protocol::CMD_WRITE_FLASH ? chip_.flash : chip_.eeprom;
+  return header_code == wire::CMD_WRITE_FLASH ? chip_.flash : chip_.eeprom;
 }
 
 void AdapterModel::ReadFlash(const Report& command, Report& answer) {
   if (command[2] == kHeaderMark) {
     // The header is acknowledged the way a flash write is.
-    answer[kCodeAt] = protocol::CMD_WRITE_FLASH;
-    if (faults_.refuse_flash) answer[kRefusalAt] = protocol::kRefused;
+    answer[kCodeAt] = wire::CMD_WRITE_FLASH;
+    if (faults_.refuse_flash) answer[kRefusalAt] = wire::kRefused;
     return;
   }
   answer = ReadBlock(chip_.flash, command, faults_.corrupt_read_at);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "updater/link/bootloader_protocol.h"
+#include "common/wire/bootloader_wire.h"
 
 namespace sim {
 namespace {
 
-namespace protocol = flashgate::protocol;
+namespace wire = common::wire;
 
 constexpr std::size_t kImageBytes = 0x10000;
 constexpr std::uint8_t kErased = 0xFF;
@@ -28,13 +28,13 @@ void BootloaderModel::Handle(const common::hid::Report& report, std::vector<comm
   common::hid::Report answer{};
   answer[1] = report[1];
   switch (report[1]) {
-    case protocol::BOOT_CONNECT:
-    case protocol::BOOT_FINISH:
+    case wire::BOOT_CONNECT:
+    case wire::BOOT_FINISH:
       break;
-    case protocol::BOOT_ERASE:
+    case wire::BOOT_ERASE:
       Erase(report, answer);
       break;
-    case protocol::BOOT_WRITE:
+    case wire::BOOT_WRITE:
       Write(report, answer);
       break;
     default:
@@ -44,7 +44,7 @@ void BootloaderModel::Handle(const common::hid::Report& report, std::vector<comm
 }
 
 void BootloaderModel::Erase(const common::hid::Report& command, common::hid::Report& answer) {
-  if (command[2] != protocol::kEraseKey) {
+  if (command[2] != wire::kEraseKey) {
     answer[2] = kNotErased;
     return;
   }
@@ -53,12 +53,12 @@ void BootloaderModel::Erase(const common::hid::Report& command, common::hid::Rep
 }
 
 void BootloaderModel::Write(const common::hid::Report& command, common::hid::Report& answer) {
-  answer[1] = protocol::BOOT_WRITE_ECHO;
+  answer[1] = wire::BOOT_WRITE_ECHO;
   const std::size_t page = command[kPageAt], row = command[kRowAt], half = command[kHalfAt];
   // A block outside the image is not stored, and its answer echoes nothing.
   if (page >= kPages || row >= kRowsPerPage || half >= kHalves) return;
-  const std::size_t address = page * kPageBytes + row * kRowBytes + half * protocol::kBlockBytes;
-  std::copy_n(command.begin() + kDataAt, protocol::kBlockBytes, image_.begin() + static_cast<std::ptrdiff_t>(address));
+  const std::size_t address = page * kPageBytes + row * kRowBytes + half * wire::kBlockBytes;
+  std::copy_n(command.begin() + kDataAt, wire::kBlockBytes, image_.begin() + static_cast<std::ptrdiff_t>(address));
   std::copy(command.begin() + kEchoFirst, command.begin() + kEchoLast + 1, answer.begin() + kEchoFirst);
 }
 

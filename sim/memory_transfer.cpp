@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "workstation/link/adapter_protocol.h"
+#include "common/wire/adapter_wire.h"
 
 namespace sim {
 namespace {
@@ -32,13 +32,13 @@ void IncomingImage::Take(const common::hid::Report& report, std::span<std::uint8
 
 common::hid::Report ReadBlock(std::span<const std::uint8_t> memory, const common::hid::Report& request,
                               std::optional<std::uint32_t> inverted_at) {
-  namespace protocol = orvik::protocol;
+  namespace wire = common::wire;
   common::hid::Report answer = common::hid::ErasedReport();
   answer[0] = 0;
   const std::size_t count = request[2];
   const std::size_t address = std::size_t{BigEndian16(request, 3)} * kPieceBytes;
   if (count == 0 || count > kPieceBytes || address + count > memory.size()) {
-    std::copy(std::begin(protocol::kReadRefused), std::end(protocol::kReadRefused), answer.begin() + 1);
+    std::copy(std::begin(wire::kReadRefused), std::end(wire::kReadRefused), answer.begin() + 1);
     return answer;
   }
   std::copy_n(memory.begin() + static_cast<std::ptrdiff_t>(address), count, answer.begin() + 1);

@@ -6,25 +6,23 @@
 #include <mutex>
 #include <thread>
 
+#include "common/wire/adapter_wire.h"
+#include "common/wire/bootloader_wire.h"
 #include "sim/adapter_model.h"
 #include "sim/answer_time.h"
 #include "sim/bootloader_model.h"
 #include "sim/touch_streamer.h"
-#include "updater/link/bootloader_protocol.h"
-#include "workstation/link/adapter_protocol.h"
 
 namespace sim {
 namespace {
 
 using common::hid::Report;
 using Host = common::hid::ReportPeer::Host;
-namespace protocol = orvik::protocol;
+namespace wire = common::wire;
 
 constexpr std::uint32_t kTouchSeed = 1;
 
-bool IsDebugCommand(std::uint8_t code) {
-  return code >= protocol::CMD_DEBUG_START && code <= protocol::CMD_DEBUG_PARAMS;
-}
+bool IsDebugCommand(std::uint8_t code) { return code >= wire::CMD_DEBUG_START && code <= wire::CMD_DEBUG_PARAMS; }
 
 // What the device sends, in order: reports, and once perhaps the unplug.
 struct Outgoing {
@@ -239,11 +237,10 @@ SimulatedAdapter::~SimulatedAdapter() { impl_->device->Disconnect(); }
 
 common::hid::DeviceInfo SimulatedAdapter::Identity() const {
   common::hid::DeviceInfo info;
-  info.vendor_id = protocol::kAdapterVendorId;
-  info.product_id = protocol::kAdapterProductId;
-  info.version = impl_->device->options().mode == SimOptions::Mode::kBootloader
-                     ? flashgate::protocol::kBootloaderVersion
-                     : protocol::kAdapterVersion;
+  info.vendor_id = wire::kAdapterVendorId;
+  info.product_id = wire::kAdapterProductId;
+  info.version =
+      impl_->device->options().mode == SimOptions::Mode::kBootloader ? wire::kBootloaderVersion : wire::kAdapterVersion;
   return info;
 }
 

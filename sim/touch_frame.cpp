@@ -4,12 +4,12 @@
 #include <array>
 #include <bit>
 
-#include "workstation/link/adapter_protocol.h"
+#include "common/wire/adapter_wire.h"
 
 namespace sim {
 namespace {
 
-namespace protocol = orvik::protocol;
+namespace wire = common::wire;
 
 // What surrounds the data bytes in each layout, in frame order.
 struct LayoutShape {
@@ -29,7 +29,7 @@ constexpr std::array<LayoutShape, 3> kShapes = {{
 constexpr int kLastFamilyA = 2;
 constexpr int kLastFamilyB = 9;
 constexpr int kChannelsIn24BitFlags = 24;
-constexpr std::uint8_t kFragmentCode = protocol::CMD_DEBUG_RESUME;
+constexpr std::uint8_t kFragmentCode = wire::CMD_DEBUG_RESUME;
 constexpr std::size_t kFragmentIndexByte = 2;
 constexpr std::size_t kFrameLengthByte = 3;
 constexpr std::size_t kFragmentDataByte = 5;
@@ -66,7 +66,7 @@ std::vector<std::uint8_t> EncodeFrame(FrameLayout layout, const TouchSample& sam
   for (const std::uint16_t value : sample.baseline) AppendBigEndian(data, value, 2);
 
   const LayoutShape& shape = kShapes[static_cast<std::size_t>(layout)];
-  std::vector<std::uint8_t> frame(static_cast<std::size_t>(shape.start_markers), protocol::kFrameMarker);
+  std::vector<std::uint8_t> frame(static_cast<std::size_t>(shape.start_markers), wire::kFrameMarker);
   frame.insert(frame.end(), data.begin(), data.end());
   frame.resize(frame.size() + static_cast<std::size_t>(shape.free_bytes), 0);
   if (shape.checked) {
@@ -74,18 +74,18 @@ std::vector<std::uint8_t> EncodeFrame(FrameLayout layout, const TouchSample& sam
     frame.push_back(static_cast<std::uint8_t>(data.size()));
     AppendBigEndian(frame, sample.key_flags, shape.flag_bytes);
   }
-  frame.resize(frame.size() + static_cast<std::size_t>(shape.end_markers), protocol::kFrameEnd);
+  frame.resize(frame.size() + static_cast<std::size_t>(shape.end_markers), wire::kFrameEnd);
   return frame;
 }
 
 void AppendFragments(std::span<const std::uint8_t> frame, std::vector<common::hid::Report>& out) {
-  for (std::size_t offset = 0, index = 0; offset < frame.size(); offset += protocol::kFragmentBytes, ++index) {
+  for (std::size_t offset = 0, index = 0; offset < frame.size(); offset += wire::kFragmentBytes, ++index) {
     common::hid::Report report{};
     report[1] = kFragmentCode;
     report[kFragmentIndexByte] = static_cast<std::uint8_t>(index);
     report[kFrameLengthByte] = static_cast<std::uint8_t>(frame.size() >> 8);
     report[kFrameLengthByte + 1] = static_cast<std::uint8_t>(frame.size());
-    const std::size_t piece = std::min(protocol::kFragmentBytes, frame.size() - offset);
+    const std::size_t piece = std::min(wire::kFragmentBytes, frame.size() - offset);
     std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(offset), piece, report.begin() + kFragmentDataByte);
     out.push_back(report);
   }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "common/wire/adapter_wire.h"
 #include "sim/touch_frame.h"
-#include "workstation/link/adapter_protocol.h"
 
 namespace sim {
 namespace {
 
-namespace protocol = orvik::protocol;
+namespace wire = common::wire;
 
 constexpr std::size_t kCodeByte = 1;
 constexpr std::uint8_t kSuccess = 1;            // R[3] of 0xB1, R[2] of 0xB2
@@ -33,15 +33,15 @@ void TouchStreamer::Command(const common::hid::Report& command, std::vector<comm
   const std::uint8_t code = command[kCodeByte];
   common::hid::Report answer = AnswerTo(code);
   switch (code) {
-    case protocol::CMD_DEBUG_START:
+    case wire::CMD_DEBUG_START:
       IC_type_ = command[2];
       serial_link_ = command[3] == 0;
       break;
-    case protocol::CMD_DEBUG_POWER:
+    case wire::CMD_DEBUG_POWER:
       answer[2] = command[2];
       answer[3] = options_.power_fail ? kFailure : kSuccess;
       break;
-    case protocol::CMD_DEBUG_COMM: {
+    case wire::CMD_DEBUG_COMM: {
       if (!LinkComesUp()) {
         answer[2] = kFailure;
         break;
@@ -54,19 +54,19 @@ void TouchStreamer::Command(const common::hid::Report& command, std::vector<comm
       answer[5] = static_cast<std::uint8_t>(rate);
       break;
     }
-    case protocol::CMD_DEBUG_RESUME:
+    case wire::CMD_DEBUG_RESUME:
       // Key flags and the workstation's frame buffer end at 32 channels.
-      streamed_channels_ = std::min<int>(command[2], protocol::kMaxChannels);
+      streamed_channels_ = std::min<int>(command[2], wire::kMaxChannels);
       streaming_ = true;
       return;
-    case protocol::CMD_DEBUG_PAUSE:
+    case wire::CMD_DEBUG_PAUSE:
       streaming_ = false;
       return;
-    case protocol::CMD_DEBUG_STOP:
+    case wire::CMD_DEBUG_STOP:
       streaming_ = false;
       pattern_.Rewind();
       return;
-    case protocol::CMD_DEBUG_PARAMS:
+    case wire::CMD_DEBUG_PARAMS:
       answer[2] = kParamsAccepted;
       break;
     default:

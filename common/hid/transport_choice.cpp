@@ -1,8 +1,8 @@
 #include "common/hid/transport_choice.h"
 
-#include "common/hid/hidapi_transport.h"
-#include "common/hid/tcp_address.h"
-#include "common/hid/tcp_transport.h"
+#include "common/hid/hidapi/hidapi_transport.h"
+#include "common/hid/tcp/tcp_address.h"
+#include "common/hid/tcp/tcp_transport.h"
 
 namespace common::hid {
 

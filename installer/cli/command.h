@@ -7,7 +7,7 @@
 #include "common/terminal/command_dispatch.h"
 #include "installer/cli/global_options.h"
 
-namespace parcelor::cli {
+namespace installer::cli {
 
 struct CommandContext {
   const GlobalOptions& options;
@@ -25,4 +25,4 @@ using Commands = common::terminal::Commands<CommandContext>;
 void AddPackageCommands(CLI::App& app, Commands& commands);
 void AddKeilCommands(CLI::App& app, Commands& commands);
 
-}  // namespace parcelor::cli
+}  // namespace installer::cli

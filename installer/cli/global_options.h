@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace parcelor::cli {
+namespace installer::cli {
 
 // Options every command understands, before or after the command name.
 struct GlobalOptions {
@@ -11,4 +11,4 @@ struct GlobalOptions {
   std::optional<std::filesystem::path> profile;  // else parcelor-cli.ini beside the executable
 };
 
-}  // namespace parcelor::cli
+}  // namespace installer::cli

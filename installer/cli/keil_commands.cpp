@@ -8,11 +8,11 @@
 #include "installer/cli/command.h"
 #include "installer/cli/parcelor_cli.h"
 #include "installer/cli/report.h"
-#include "installer/core/custom_keil.h"
+#include "installer/core/keil_installer.h"
 #include "installer/core/program_profile.h"
 #include "installer/core/tools_ini.h"
 
-namespace parcelor::cli {
+namespace installer::cli {
 namespace {
 
 struct KeilArguments {
@@ -22,16 +22,16 @@ struct KeilArguments {
 };
 
 std::string VendorOf(const KeilArguments& arguments, const CommandContext& context) {
-  return arguments.vendor.value_or(ReadVendor(context.Profile()));
+  return arguments.vendor.value_or(core::ReadVendor(context.Profile()));
 }
 
 int Install(const KeilArguments& arguments, const CommandContext& context) {
   CliView view(context.out, context.err, context.options.json, context.err_is_terminal);
-  const InstallRequest request{
-      arguments.keil, arguments.package.value_or((common::files::ExecutableDirectory() / kPackageName).string()),
+  const core::InstallRequest request{
+      arguments.keil, arguments.package.value_or((common::files::ExecutableDirectory() / core::kPackageName).string()),
       VendorOf(arguments, context)};
-  CCustomKeil installer(view);
-  const PkgOutcome outcome = installer.Install(request);
+  core::KeilInstaller installer(view);
+  const core::PackageOutcome outcome = installer.Install(request);
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"keil", arguments.keil},
                  {"vendor", request.vendor},
@@ -42,11 +42,11 @@ int Install(const KeilArguments& arguments, const CommandContext& context) {
 int Register(const KeilArguments& arguments, const CommandContext& context) {
   CliView view(context.out, context.err, context.options.json, context.err_is_terminal);
   const std::string vendor = VendorOf(arguments, context);
-  CCustomKeil installer(view);
-  const PkgOutcome outcome = installer.Register(arguments.keil, vendor);
+  core::KeilInstaller installer(view);
+  const core::PackageOutcome outcome = installer.Register(arguments.keil, vendor);
   nlohmann::json entries = nlohmann::json::array();
   if (outcome.ok()) {
-    for (const KeilEntry& entry : KeilEntries(arguments.keil, vendor)) {
+    for (const core::KeilEntry& entry : core::KeilEntries(arguments.keil, vendor)) {
       const std::string key = std::string(entry.key_prefix) + "0";
       entries.push_back({{"section", entry.section}, {"key", key}, {"value", entry.value}});
       if (!context.options.json) context.out << '[' << entry.section << "] " << key << '=' << entry.value << '\n';
@@ -55,7 +55,7 @@ int Register(const KeilArguments& arguments, const CommandContext& context) {
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"keil", arguments.keil},
                  {"vendor", vendor},
-                 {"tools_ini", ToolsIniPath(arguments.keil).string()},
+                 {"tools_ini", core::ToolsIniPath(arguments.keil).string()},
                  {"entries", entries}});
 }
 
@@ -80,4 +80,4 @@ void AddKeilCommands(CLI::App& app, Commands& commands) {
   commands.push_back({reg, [arguments](const CommandContext& context) { return Register(*arguments, context); }});
 }
 
-}  // namespace parcelor::cli
+}  // namespace installer::cli

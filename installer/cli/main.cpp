@@ -2,4 +2,4 @@
 
 #include "installer/cli/parcelor_cli.h"
 
-int main(int argc, char** argv) { return parcelor::cli::Run(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return installer::cli::Run(argc, argv, std::cout, std::cerr); }

@@ -13,11 +13,11 @@
 #include "installer/cli/parcelor_cli.h"
 #include "installer/cli/report.h"
 #include "installer/core/access_code.h"
-#include "installer/core/custom_keil.h"
-#include "installer/core/pkg_store_image.h"
+#include "installer/core/keil_installer.h"
+#include "installer/core/package_file.h"
 #include "installer/core/program_profile.h"
 
-namespace parcelor::cli {
+namespace installer::cli {
 namespace {
 
 struct PackageArguments {
@@ -35,9 +35,9 @@ CliView ViewFor(const CommandContext& context) {
 // The profile's [User] User or --access-code must hold the power-user code;
 // neither is ever echoed.
 bool MayPack(const PackageArguments& arguments, const CommandContext& context) {
-  const std::string_view code = BuiltAccessCode();
-  if (IsPowerUser(context.Profile(), code)) return true;
-  return arguments.access_code && MatchesAccessCode(*arguments.access_code, code);
+  const std::string_view code = core::BuiltAccessCode();
+  if (core::IsPowerUser(context.Profile(), code)) return true;
+  return arguments.access_code && core::MatchesAccessCode(*arguments.access_code, code);
 }
 
 int Pack(const PackageArguments& arguments, const CommandContext& context) {
@@ -47,27 +47,27 @@ int Pack(const PackageArguments& arguments, const CommandContext& context) {
                         context.Profile().path().string());
     return Report(context, view, kBadInput, {{"package", arguments.package}});
   }
-  CCustomKeil installer(view);
-  const PkgOutcome outcome = installer.Pack(arguments.source, arguments.package);
+  core::KeilInstaller installer(view);
+  const core::PackageOutcome outcome = installer.Pack(arguments.source, arguments.package);
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"source", arguments.source}, {"package", arguments.package}, {"bytes", outcome.bytes}});
 }
 
 std::string WriteTimeText(std::uint64_t file_time) {
   if (file_time == 0) return std::string(19, '-');
-  const std::chrono::sys_seconds time{std::chrono::seconds(UnixSecondsOf(file_time))};
+  const std::chrono::sys_seconds time{std::chrono::seconds(core::UnixSecondsOf(file_time))};
   return fmt::format("{:%Y-%m-%d %H:%M:%S}", time);
 }
 
 int List(const PackageArguments& arguments, const CommandContext& context) {
   CliView view = ViewFor(context);
-  CPkgStoreImage store(arguments.package, &view);
-  PkgTree tree;
-  const PkgOutcome outcome = store.Read(tree);
+  core::PackageFile store(arguments.package, &view);
+  core::PackageTree tree;
+  const core::PackageOutcome outcome = store.Read(tree);
   nlohmann::json entries = nlohmann::json::array();
   for (const std::size_t index : tree.PreOrder()) {
-    const PkgEntry& entry = tree[index];
-    const std::string path = tree.PathBelow(PkgTree::kRoot, index, '\\');
+    const core::PackageEntry& entry = tree[index];
+    const std::string path = tree.PathBelow(core::PackageTree::kRoot, index, '\\');
     if (context.options.json) {
       entries.push_back({{"path", path},
                          {"folder", !entry.IsFile()},
@@ -80,7 +80,7 @@ int List(const PackageArguments& arguments, const CommandContext& context) {
       continue;
     }
     const char kind = entry.IsFile() ? '-' : 'd';
-    const char read_only = (entry.attributes & kAttributeReadOnly) != 0 ? 'r' : '-';
+    const char read_only = (entry.attributes & core::kAttributeReadOnly) != 0 ? 'r' : '-';
     fmt::print(context.out, "{}{} {:>10}  {}  {}\n", kind, read_only, entry.size, WriteTimeText(entry.times.last_write),
                path);
   }
@@ -89,8 +89,8 @@ int List(const PackageArguments& arguments, const CommandContext& context) {
 
 int Size(const PackageArguments& arguments, const CommandContext& context) {
   CliView view = ViewFor(context);
-  CPkgStoreImage store(arguments.package, &view);
-  const PkgOutcome outcome = store.Size(arguments.path);
+  core::PackageFile store(arguments.package, &view);
+  const core::PackageOutcome outcome = store.Size(arguments.path);
   if (outcome.ok() && !context.options.json) context.out << outcome.bytes << '\n';
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"package", arguments.package}, {"path", arguments.path}, {"size", outcome.bytes}});
@@ -98,15 +98,15 @@ int Size(const PackageArguments& arguments, const CommandContext& context) {
 
 int Extract(const PackageArguments& arguments, const CommandContext& context) {
   CliView view = ViewFor(context);
-  CPkgStoreImage store(arguments.package, &view);
+  core::PackageFile store(arguments.package, &view);
   // The size first, as the install counts it, so the bar knows its total.
-  const PkgOutcome size = store.Size(arguments.path);
-  PkgOutcome outcome = size;
+  const core::PackageOutcome size = store.Size(arguments.path);
+  core::PackageOutcome outcome = size;
   if (size.ok()) {
-    view.ReportProgress(Progress::kSetRange, size.bytes);
+    view.ReportProgress(core::Progress::kSetRange, size.bytes);
     outcome = store.Extract(arguments.path, arguments.target);
   }
-  view.ReportProgress(Progress::kClearSum, 0);
+  view.ReportProgress(core::Progress::kClearSum, 0);
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"package", arguments.package},
                  {"path", arguments.path},
@@ -147,4 +147,4 @@ void AddPackageCommands(CLI::App& app, Commands& commands) {
   add(extract, Extract);
 }
 
-}  // namespace parcelor::cli
+}  // namespace installer::cli

@@ -5,7 +5,7 @@
 #include "installer/cli/command.h"
 #include "installer/core/program_profile.h"
 
-namespace parcelor::cli {
+namespace installer::cli {
 
 static_assert(kBadInput == common::terminal::kBadUsage, "bad usage exits as bad input");
 
@@ -21,7 +21,7 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
 
 common::ini::PrivateProfile CommandContext::Profile() const {
   return common::ini::PrivateProfile(
-      options.profile.value_or(ProgramProfilePath(common::files::ExecutableDirectory() / "parcelor-cli")));
+      options.profile.value_or(core::ProgramProfilePath(common::files::ExecutableDirectory() / "parcelor-cli")));
 }
 
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -41,4 +41,4 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       });
 }
 
-}  // namespace parcelor::cli
+}  // namespace installer::cli

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-namespace parcelor::cli {
+namespace installer::cli {
 
 // Exit codes shared by every command.
 enum ExitCode : int {
@@ -15,4 +15,4 @@ enum ExitCode : int {
 // it in-process.
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-}  // namespace parcelor::cli
+}  // namespace installer::cli

@@ -5,12 +5,12 @@
 #include "installer/cli/cli_view.h"
 #include "installer/cli/command.h"
 #include "installer/cli/parcelor_cli.h"
-#include "installer/core/pkg_outcome.h"
+#include "installer/core/package_outcome.h"
 
-namespace parcelor::cli {
+namespace installer::cli {
 
-[[nodiscard]] constexpr int ExitCodeOf(PkgStatus status) {
-  constexpr int kCodes[] = {kSuccess, kBadInput, kBadInput, kFailed, kFailed};  // in PkgStatus order
+[[nodiscard]] constexpr int ExitCodeOf(core::PackageStatus status) {
+  constexpr int kCodes[] = {kSuccess, kBadInput, kBadInput, kFailed, kFailed};  // in PackageStatus order
   return kCodes[static_cast<int>(status)];
 }
 
@@ -28,4 +28,4 @@ inline int Report(const CommandContext& context, const CliView& view, int code,
   return code;
 }
 
-}  // namespace parcelor::cli
+}  // namespace installer::cli

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace parcelor {
+namespace installer::core {
 
 std::string_view BuiltAccessCode() { return PARCELOR_ACCESS_CODE; }
 
@@ -17,4 +17,4 @@ bool MatchesAccessCode(std::string_view given, std::string_view code) {
   return settled == 0;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

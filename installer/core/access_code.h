@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace parcelor {
+namespace installer::core {
 
 // The code that opens the power-user mode (packing): the build setting
 // PARCELOR_ACCESS_CODE, "BuildRole7316" unless the build says otherwise.
@@ -14,4 +14,4 @@ namespace parcelor {
 // how much of a guess was right.
 [[nodiscard]] bool MatchesAccessCode(std::string_view given, std::string_view code);
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace parcelor {
+namespace installer::core {
 
 unsigned WorkerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1U, 4U); }
 
@@ -57,4 +57,4 @@ void BudgetPool::Work(std::size_t worker) {
   }
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace parcelor {
+namespace installer::core {
 
 // As many worker threads as the machine has cores, up to four: a worker
 // compressing a large file holds a coder of some 190 MiB, so more would cost
@@ -50,4 +50,4 @@ class BudgetPool {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace parcelor
+}  // namespace installer::core

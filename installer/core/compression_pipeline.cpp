@@ -6,7 +6,7 @@
 
 #include "common/files/read_file.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 // What the files started ahead of their turn may hold, counted as the bytes
@@ -92,4 +92,4 @@ CompressionPipeline::Result CompressionPipeline::Compress(const std::filesystem:
   return result;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -12,7 +12,7 @@
 
 #include "installer/core/lzma_codec.h"
 
-namespace parcelor {
+namespace installer::core {
 
 // Reads and compresses files on worker threads while the package is being
 // written. An LZMA1 stream is coded on one thread, so the speed-up comes
@@ -61,4 +61,4 @@ class CompressionPipeline {
   std::vector<std::thread> workers_;
 };
 
-}  // namespace parcelor
+}  // namespace installer::core

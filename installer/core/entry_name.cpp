@@ -3,7 +3,7 @@
 #include "common/text/format.h"
 #include "installer/core/package_layout.h"
 
-namespace parcelor {
+namespace installer::core {
 
 std::string RefuseFolderName(std::u16string_view name) {
   if (name.empty()) return "an empty name";
@@ -21,4 +21,4 @@ std::string RefuseEntryName(std::u16string_view name) {
   return {};
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace parcelor {
+namespace installer::core {
 
 // Why `name` cannot name one folder or file inside a target folder, or an
 // empty string when it can: anything that could lead out of the target is
@@ -16,4 +16,4 @@ namespace parcelor {
 // would refuse.
 [[nodiscard]] std::string RefuseEntryName(std::u16string_view name);
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -1,6 +1,6 @@
 #include "installer/core/file_times.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
@@ -22,4 +22,4 @@ std::uint32_t UnixNanosecondsOf(std::uint64_t file_time) {
   return static_cast<std::uint32_t>(file_time % kStepsPerSecond) * 100;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace parcelor {
+namespace installer::core {
 
 // The Windows file attributes a package keeps. Windows takes them as they
 // are; elsewhere only the read-only and folder bits mean something:
@@ -55,4 +55,4 @@ struct SourceStatus {
 // to open such a file for writing whoever asks, so extraction leaves it be.
 [[nodiscard]] bool IsReadOnlyFile(const std::filesystem::path& path);
 
-}  // namespace parcelor
+}  // namespace installer::core

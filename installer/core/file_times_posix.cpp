@@ -6,7 +6,7 @@
 
 #include "installer/core/file_times.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,4 +92,4 @@ bool IsReadOnlyFile(const fs::path& path) {
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -7,7 +7,7 @@
 
 #include "installer/core/file_times.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,4 +81,4 @@ bool IsReadOnlyFile(const fs::path& path) {
          (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

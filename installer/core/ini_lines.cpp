@@ -2,7 +2,7 @@
 
 #include "common/text/ascii_case.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -115,4 +115,4 @@ void IniLines::Insert(std::size_t at, std::string text) {
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), newline_});
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

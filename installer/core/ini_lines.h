@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace parcelor {
+namespace installer::core {
 
 // A profile file edited line by line, as the Windows profile functions edit
 // one: a write replaces the one line it changes or adds lines, and every
@@ -46,4 +46,4 @@ class IniLines {
   std::string newline_ = "\r\n";
 };
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -3,7 +3,7 @@
 #include <string_view>
 
 // What Parcelor's window says. Parcelor has no English texts.
-namespace parcelor::texts {
+namespace installer::core::texts {
 
 // The install (log lines).
 inline constexpr std::string_view kCountingSpace = "正在计算总空间......";
@@ -22,4 +22,4 @@ inline constexpr std::string_view kTooManyFiles = "文件太多，不干了!";
 inline constexpr std::string_view kCannotOpenFile = "创建文件对象失败,错误代码:%d";
 inline constexpr std::string_view kMapFailed = "Error:Map";
 
-}  // namespace parcelor::texts
+}  // namespace installer::core::texts

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace parcelor {
+namespace installer::core {
 
 // The codes of window message 0x500 that move the progress bar.
 enum class Progress : std::uint32_t {
@@ -46,4 +46,4 @@ class ProgressTally {
   std::uint64_t sum_ = 0;
 };
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdlib>
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 constexpr std::uint32_t kDictionarySize = 0x1000000;
@@ -117,4 +117,4 @@ std::string RawDecoder::Decode(const LzmaProperties& properties, std::uint64_t s
   return {};
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -10,7 +10,7 @@
 
 #include "installer/core/package_layout.h"
 
-namespace parcelor {
+namespace installer::core {
 
 // Every stream of a package, file or directory, is one raw LZMA1 stream with
 // the settings of LzmaLib's LzmaCompress at level 5: dictionary 16 MiB, lc 3,
@@ -61,4 +61,4 @@ class RawDecoder {
   std::unique_ptr<std::uint8_t[]> output_;
 };
 
-}  // namespace parcelor
+}  // namespace installer::core

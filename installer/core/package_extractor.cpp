@@ -14,7 +14,7 @@
 #include "installer/core/lzma_codec.h"
 #include "installer/core/utf16.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,11 +32,12 @@ class Extractor {
         packages_(decoders_.size()),
         pool_(decoders_.size(), LargestWindow()) {}
 
-  PkgOutcome Run() {
+  PackageOutcome Run() {
     std::error_code error;
     fs::create_directories(target_, error);
     if (error) {
-      return PkgOutcome::Failure(PkgStatus::kFailed, "cannot create " + target_.string() + ": " + error.message());
+      return PackageOutcome::Failure(PackageStatus::kFailed,
+                                     "cannot create " + target_.string() + ": " + error.message());
     }
     tree_.Walk(
         top_, [this](std::size_t index) { return Enter(index); }, [this](std::size_t index) { return Leave(index); });
@@ -46,10 +47,10 @@ class Extractor {
     for (const std::size_t folder : folders_) Apply(folder);
     if (!damage_.empty()) {
       failures_.push_back(damage_);
-      return {PkgStatus::kBadInput, failures_, written_};
+      return {PackageStatus::kBadInput, failures_, written_};
     }
-    if (!failures_.empty()) return {PkgStatus::kFailed, failures_, written_};
-    return {PkgStatus::kDone, {}, written_};
+    if (!failures_.empty()) return {PackageStatus::kFailed, failures_, written_};
+    return {PackageStatus::kDone, {}, written_};
   }
 
  private:
@@ -89,7 +90,7 @@ class Extractor {
   }
 
   void WriteFile(std::size_t index, const fs::path& place) {
-    const PkgEntry& entry = tree_[index];
+    const PackageEntry& entry = tree_[index];
     if (IsReadOnlyFile(place)) {
       Failed(place, "it is read-only; the old file is kept");
     } else if (entry.size > 0 && entry.data_offset == 0) {
@@ -101,7 +102,7 @@ class Extractor {
 
   // On a worker thread: everything it finds goes through Finished.
   void Decode(std::size_t worker, std::size_t index, const fs::path& place) {
-    const PkgEntry& entry = tree_[index];
+    const PackageEntry& entry = tree_[index];
     StagedFile file(place);
     if (const int error = file.Open(); error != 0)
       return Finished(index, "cannot write " + place.string() + ": " + std::strerror(error), {});
@@ -133,7 +134,7 @@ class Extractor {
     if (!damaged.empty()) {
       return Finished(index, {},
                       package_.path.string() + ": damaged package: the data of " +
-                          tree_.PathBelow(PkgTree::kRoot, index, '\\') + ": " + damaged);
+                          tree_.PathBelow(PackageTree::kRoot, index, '\\') + ": " + damaged);
     }
     std::string failed = file.Commit(false);
     if (failed.empty()) failed = ApplyTimesAndAttributes(place, entry.times, entry.attributes);
@@ -177,7 +178,7 @@ class Extractor {
   }
 
   OpenedPackage& package_;
-  const PkgTree& tree_;
+  const PackageTree& tree_;
   const std::size_t top_;
   const fs::path target_;
   InstallerView* const view_;
@@ -198,8 +199,8 @@ class Extractor {
 
 }  // namespace
 
-PkgOutcome ExtractEntries(OpenedPackage& package, std::size_t top, const fs::path& target, InstallerView* view) {
+PackageOutcome ExtractEntries(OpenedPackage& package, std::size_t top, const fs::path& target, InstallerView* view) {
   return Extractor(package, top, target, view).Run();
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "installer/core/installer_view.h"
+#include "installer/core/package_outcome.h"
 #include "installer/core/package_reader.h"
-#include "installer/core/pkg_outcome.h"
 
-namespace parcelor {
+namespace installer::core {
 
 // Writes everything below the entry `top` of an opened package into
 // `target`: folders (an empty one for a childless entry marked a folder)
@@ -24,7 +24,7 @@ namespace parcelor {
 // windows together stay within the largest file's, so the memory taken is
 // no more than extracting that file alone. View calls come from the calling
 // thread only.
-[[nodiscard]] PkgOutcome ExtractEntries(OpenedPackage& package, std::size_t top, const std::filesystem::path& target,
-                                        InstallerView* view);
+[[nodiscard]] PackageOutcome ExtractEntries(OpenedPackage& package, std::size_t top,
+                                            const std::filesystem::path& target, InstallerView* view);
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 template <typename Integer>
@@ -97,4 +97,4 @@ DirectoryRecord DecodeRecord(std::span<const std::uint8_t, kRecordSize> bytes) {
   return record;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace parcelor {
+namespace installer::core {
 
 // Every number in a package is little-endian; offsets count from the start
 // of the file, those inside the directory from the start of the directory.
@@ -70,4 +70,4 @@ void EncodeRecord(const DirectoryRecord& record, std::span<std::uint8_t, kRecord
   return kDirectoryTag.size() + std::uint64_t{kStatedBytesPerEntry} * entries;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -12,7 +12,7 @@
 #include "installer/core/lzma_codec.h"
 #include "installer/core/utf16.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,10 +83,10 @@ class TreeBuilder {
         entries_((directory.size() - kDirectoryTag.size()) / kStatedBytesPerEntry),
         reached_(entries_, false) {}
 
-  PkgTree Build() {
+  PackageTree Build() {
     if (entries_ == 0) return std::move(tree_);
     // Each chain is a child list to rebuild: its first record and the entry it belongs to.
-    std::vector<std::pair<std::size_t, std::size_t>> chains{{0, PkgTree::kRoot}};
+    std::vector<std::pair<std::size_t, std::size_t>> chains{{0, PackageTree::kRoot}};
     while (!chains.empty()) {
       const auto [first, parent] = chains.back();
       chains.pop_back();
@@ -128,7 +128,7 @@ class TreeBuilder {
     return fields;
   }
 
-  PkgEntry EntryOf(std::size_t record, const DirectoryRecord& fields) const {
+  PackageEntry EntryOf(std::size_t record, const DirectoryRecord& fields) const {
     const auto name = Utf16ToUtf8(fields.name);
     if (!fields.terminated || !name) {
       Refuse(Format("record %d holds no valid zero-terminated name", static_cast<int>(record)));
@@ -137,7 +137,7 @@ class TreeBuilder {
       Refuse(Format("record %d (\"%s\") has %s", static_cast<int>(record), *name, refused));
     }
     if (fields.data_offset != 0) CheckData(record, fields);
-    PkgEntry entry;
+    PackageEntry entry;
     entry.name = *name;
     entry.attributes = fields.attributes;
     entry.size = fields.size;
@@ -165,17 +165,17 @@ class TreeBuilder {
   const PackageHeader& header_;
   const std::size_t entries_;
   std::vector<bool> reached_;
-  PkgTree tree_;
+  PackageTree tree_;
 };
 
 }  // namespace
 
-std::optional<OpenedPackage> OpenPackage(const fs::path& path, PkgOutcome& failure) {
+std::optional<OpenedPackage> OpenPackage(const fs::path& path, PackageOutcome& failure) {
   OpenedPackage package;
   package.path = path;
   package.file.reset(common::files::OpenFile(path, "rb"));
   if (!package.file) {
-    failure = {PkgStatus::kBadInput, {Format(texts::kCannotOpenFile, errno), std::string(texts::kMapFailed)}, 0};
+    failure = {PackageStatus::kBadInput, {Format(texts::kCannotOpenFile, errno), std::string(texts::kMapFailed)}, 0};
     return std::nullopt;
   }
   try {
@@ -190,10 +190,10 @@ std::optional<OpenedPackage> OpenPackage(const fs::path& path, PkgOutcome& failu
     const auto directory = ReadDirectory(package.file.get(), package.header);
     package.tree = TreeBuilder(directory, package.header).Build();
   } catch (const Damage& damage) {
-    failure = PkgOutcome::Failure(PkgStatus::kBadInput, path.string() + ": damaged package: " + damage.reason);
+    failure = PackageOutcome::Failure(PackageStatus::kBadInput, path.string() + ": damaged package: " + damage.reason);
     return std::nullopt;
   }
   return package;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -6,17 +6,17 @@
 
 #include "common/files/open_file.h"
 #include "installer/core/package_layout.h"
+#include "installer/core/package_outcome.h"
 #include "installer/core/package_tree.h"
-#include "installer/core/pkg_outcome.h"
 
-namespace parcelor {
+namespace installer::core {
 
 struct OpenedPackage {
   std::filesystem::path path;
   common::files::FileHandle file;
   std::uint64_t file_size = 0;
   PackageHeader header;
-  PkgTree tree;
+  PackageTree tree;
 };
 
 // Opens a package and rebuilds its tree, checking everything size and
@@ -27,6 +27,6 @@ struct OpenedPackage {
 // the tag are left unchecked, as every reader of the format leaves them, so
 // packages it accepts stay readable. nullopt with `failure` set (the texts
 // to show) when the package cannot be used.
-[[nodiscard]] std::optional<OpenedPackage> OpenPackage(const std::filesystem::path& path, PkgOutcome& failure);
+[[nodiscard]] std::optional<OpenedPackage> OpenPackage(const std::filesystem::path& path, PackageOutcome& failure);
 
-}  // namespace parcelor
+}  // namespace installer::core

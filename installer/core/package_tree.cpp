@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-namespace parcelor {
+namespace installer::core {
 
-std::size_t PkgTree::Add(std::size_t parent, PkgEntry entry) {
+std::size_t PackageTree::Add(std::size_t parent, PackageEntry entry) {
   entry.parent = parent;
   entries_.push_back(std::move(entry));
   const std::size_t index = entries_.size() - 1;
@@ -13,7 +13,7 @@ std::size_t PkgTree::Add(std::size_t parent, PkgEntry entry) {
   return index;
 }
 
-std::optional<std::size_t> PkgTree::FindFolder(std::string_view path) const {
+std::optional<std::size_t> PackageTree::FindFolder(std::string_view path) const {
   std::size_t at = kRoot;
   if (path != ".") {
     while (!path.empty()) {
@@ -32,7 +32,7 @@ std::optional<std::size_t> PkgTree::FindFolder(std::string_view path) const {
   return at;
 }
 
-bool PkgTree::Walk(std::size_t top, const Visit& enter, const Visit& leave) const {
+bool PackageTree::Walk(std::size_t top, const Visit& enter, const Visit& leave) const {
   // Each frame is an entry whose children are being visited and the next of them.
   std::vector<std::pair<std::size_t, std::size_t>> frames{{top, 0}};
   while (!frames.empty()) {
@@ -50,7 +50,7 @@ bool PkgTree::Walk(std::size_t top, const Visit& enter, const Visit& leave) cons
   return true;
 }
 
-std::vector<std::size_t> PkgTree::PreOrder(std::size_t top) const {
+std::vector<std::size_t> PackageTree::PreOrder(std::size_t top) const {
   std::vector<std::size_t> order;
   Walk(top, [&](std::size_t index) {
     order.push_back(index);
@@ -59,7 +59,7 @@ std::vector<std::size_t> PkgTree::PreOrder(std::size_t top) const {
   return order;
 }
 
-std::uint64_t PkgTree::TotalSize(std::size_t top) const {
+std::uint64_t PackageTree::TotalSize(std::size_t top) const {
   std::uint64_t total = 0;
   Walk(top, [&](std::size_t index) {
     if (!entries_[index].HasChildren()) total += entries_[index].size;
@@ -68,7 +68,7 @@ std::uint64_t PkgTree::TotalSize(std::size_t top) const {
   return total;
 }
 
-std::string PkgTree::PathBelow(std::size_t top, std::size_t index, char separator) const {
+std::string PackageTree::PathBelow(std::size_t top, std::size_t index, char separator) const {
   std::vector<const std::string*> names;
   for (std::size_t at = index; at != top && at != kRoot; at = entries_[at].parent) names.push_back(&entries_[at].name);
   std::string path;
@@ -79,4 +79,4 @@ std::string PkgTree::PathBelow(std::size_t top, std::size_t index, char separato
   return path;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

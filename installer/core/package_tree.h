@@ -11,10 +11,10 @@
 #include "installer/core/file_times.h"
 #include "installer/core/package_layout.h"
 
-namespace parcelor {
+namespace installer::core {
 
 // One entry of a package: a directory record without its links.
-struct PkgEntry {
+struct PackageEntry {
   std::string name;  // UTF-8
   std::uint32_t attributes = 0;
   std::uint32_t size = 0;
@@ -37,18 +37,18 @@ struct PkgEntry {
 // each other by index, so no operation recurses and a tree of any depth is
 // safe to walk and to destroy. Entry 0 is the root: no name, no record; its
 // children are the top-level entries.
-class PkgTree {
+class PackageTree {
  public:
   static constexpr std::size_t kRoot = 0;
 
-  PkgTree() : entries_(1) {}
+  PackageTree() : entries_(1) {}
 
   [[nodiscard]] std::size_t size() const { return entries_.size(); }  // the root included
-  [[nodiscard]] const PkgEntry& operator[](std::size_t index) const { return entries_[index]; }
-  [[nodiscard]] PkgEntry& operator[](std::size_t index) { return entries_[index]; }
+  [[nodiscard]] const PackageEntry& operator[](std::size_t index) const { return entries_[index]; }
+  [[nodiscard]] PackageEntry& operator[](std::size_t index) { return entries_[index]; }
 
   // Appends `entry` to the end of `parent`'s child list; returns its index.
-  std::size_t Add(std::size_t parent, PkgEntry entry);
+  std::size_t Add(std::size_t parent, PackageEntry entry);
 
   // The folder a package path names: names separated by "\" (or "/"), matched
   // exactly; empty or "." is the root. nullopt unless the last one is an
@@ -71,7 +71,7 @@ class PkgTree {
   [[nodiscard]] std::string PathBelow(std::size_t top, std::size_t index, char separator) const;
 
  private:
-  std::vector<PkgEntry> entries_;
+  std::vector<PackageEntry> entries_;
 };
 
-}  // namespace parcelor
+}  // namespace installer::core

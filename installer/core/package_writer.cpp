@@ -16,7 +16,7 @@
 #include "installer/core/lzma_codec.h"
 #include "installer/core/utf16.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,25 +30,25 @@ class Writer {
   Writer(const fs::path& package, SourceTree& source, InstallerView* view)
       : package_(package), source_(source), tree_(source.tree), view_(view), file_(package) {}
 
-  PkgOutcome Run() {
+  PackageOutcome Run() {
     Report(Progress::kSetRange, source_.total);
     Report(Progress::kAdvance, 0);
     if (const int error = file_.Open(); error != 0) {
-      return {PkgStatus::kFailed, {Format(texts::kCannotOpenFile, error), std::string(texts::kMapFailed)}, 0};
+      return {PackageStatus::kFailed, {Format(texts::kCannotOpenFile, error), std::string(texts::kMapFailed)}, 0};
     }
     const HeaderBytes placeholder{};
     if (!Write(placeholder)) return CannotWrite();
     if (auto failed = WriteFileData()) return std::move(*failed);
     if (auto failed = WriteDirectory()) return std::move(*failed);
     if (const std::string failed = file_.Commit(true); !failed.empty()) {
-      return PkgOutcome::Failure(PkgStatus::kFailed, failed);
+      return PackageOutcome::Failure(PackageStatus::kFailed, failed);
     }
     Report(Progress::kAdvance, 0);
-    return {PkgStatus::kDone, {}, packed_};
+    return {PackageStatus::kDone, {}, packed_};
   }
 
  private:
-  std::optional<PkgOutcome> WriteFileData() {
+  std::optional<PackageOutcome> WriteFileData() {
     std::vector<std::size_t> files;
     std::vector<CompressionPipeline::Job> jobs;
     for (const std::size_t index : tree_.PreOrder()) {
@@ -59,8 +59,8 @@ class Writer {
     CompressionPipeline pipeline(std::move(jobs), WorkerThreads());
     for (std::size_t i = 0; i < files.size(); ++i) {
       auto result = pipeline.Take(i);
-      if (!result.error.empty()) return PkgOutcome::Failure(PkgStatus::kBadInput, result.error);
-      PkgEntry& entry = tree_[files[i]];
+      if (!result.error.empty()) return PackageOutcome::Failure(PackageStatus::kBadInput, result.error);
+      PackageEntry& entry = tree_[files[i]];
       entry.size = static_cast<std::uint32_t>(result.size);  // the file may have changed since the scan
       if (result.size == 0) continue;
       const std::size_t length = result.compressed.length;
@@ -76,7 +76,7 @@ class Writer {
     return std::nullopt;
   }
 
-  std::optional<PkgOutcome> WriteDirectory() {
+  std::optional<PackageOutcome> WriteDirectory() {
     const std::vector<std::size_t> order = tree_.PreOrder();
     Links links{std::vector<std::uint32_t>(tree_.size(), 0), std::vector<std::uint32_t>(tree_.size(), 0)};
     for (std::size_t position = 0; position < order.size(); ++position) {
@@ -96,7 +96,7 @@ class Writer {
     }
 
     const CompressedBytes compressed = CompressRaw(directory);
-    if (!compressed.error.empty()) return PkgOutcome::Failure(PkgStatus::kFailed, compressed.error);
+    if (!compressed.error.empty()) return PackageOutcome::Failure(PackageStatus::kFailed, compressed.error);
     if (offset_ + compressed.length > kLargestOffset) return TooBig();
     PackageHeader header;
     header.directory_offset = static_cast<std::uint32_t>(offset_);
@@ -119,7 +119,7 @@ class Writer {
   };
 
   DirectoryRecord RecordOf(std::size_t index, const Links& links) const {
-    const PkgEntry& entry = tree_[index];
+    const PackageEntry& entry = tree_[index];
     DirectoryRecord record;
     record.name = *Utf8ToUtf16(entry.name);  // the scan let only convertible names through
     record.parent = links.offset_of[entry.parent];
@@ -143,13 +143,14 @@ class Writer {
     return true;
   }
 
-  PkgOutcome CannotWrite() const {
-    return PkgOutcome::Failure(PkgStatus::kFailed, "cannot write " + package_.string() + ": " + std::strerror(errno));
+  PackageOutcome CannotWrite() const {
+    return PackageOutcome::Failure(PackageStatus::kFailed,
+                                   "cannot write " + package_.string() + ": " + std::strerror(errno));
   }
 
-  PkgOutcome TooBig() const {
-    return PkgOutcome::Failure(PkgStatus::kBadInput,
-                               package_.string() + ": the package would pass 4 GiB, where its offsets end");
+  PackageOutcome TooBig() const {
+    return PackageOutcome::Failure(PackageStatus::kBadInput,
+                                   package_.string() + ": the package would pass 4 GiB, where its offsets end");
   }
 
   void Report(Progress code, std::uint64_t value) const {
@@ -158,7 +159,7 @@ class Writer {
 
   const fs::path& package_;
   SourceTree& source_;
-  PkgTree& tree_;
+  PackageTree& tree_;
   InstallerView* const view_;
   StagedFile file_;
   std::uint64_t offset_ = 0;
@@ -167,8 +168,8 @@ class Writer {
 
 }  // namespace
 
-PkgOutcome WritePackage(const fs::path& package, SourceTree& source, InstallerView* view) {
+PackageOutcome WritePackage(const fs::path& package, SourceTree& source, InstallerView* view) {
   return Writer(package, source, view).Run();
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -4,7 +4,7 @@
 #include "installer/core/entry_name.h"
 #include "installer/core/utf16.h"
 
-namespace parcelor {
+namespace installer::core {
 
 std::filesystem::path ProgramProfilePath(const std::filesystem::path& executable) {
   return std::filesystem::path(executable).replace_extension(".ini");
@@ -28,4 +28,4 @@ std::string RefuseVendor(std::string_view vendor) {
   return {};
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

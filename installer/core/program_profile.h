@@ -6,7 +6,7 @@
 
 #include "common/ini/private_profile.h"
 
-namespace parcelor {
+namespace installer::core {
 
 inline constexpr std::string_view kDefaultVendor = "Custom";
 inline constexpr std::string_view kPackageName = "Custom51.mpi";
@@ -26,4 +26,4 @@ inline constexpr std::string_view kPackageName = "Custom51.mpi";
 // it comes from a file anyone may edit, and the install writes below it.
 [[nodiscard]] std::string RefuseVendor(std::string_view vendor);
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -9,7 +9,7 @@
 #include "installer/core/file_times.h"
 #include "installer/core/utf16.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,14 +22,14 @@ struct Refusal {
 
 class Scanner {
  public:
-  std::optional<SourceTree> Run(const fs::path& folder, PkgOutcome& failure) {
+  std::optional<SourceTree> Run(const fs::path& folder, PackageOutcome& failure) {
     try {
       const SourceStatus top = Examine(folder);
       if (top.kind != SourceStatus::Kind::kFolder) throw Refusal{folder.string() + ": not a folder"};
       result_.sources.emplace_back(folder);
-      ScanFolder(folder, PkgTree::kRoot, top);
+      ScanFolder(folder, PackageTree::kRoot, top);
     } catch (const Refusal& refusal) {
-      failure = PkgOutcome::Failure(PkgStatus::kBadInput, refusal.message);
+      failure = PackageOutcome::Failure(PackageStatus::kBadInput, refusal.message);
       return std::nullopt;
     }
     return std::move(result_);
@@ -53,7 +53,7 @@ class Scanner {
       if (entry_status.kind == SourceStatus::Kind::kOther) {
         throw Refusal{path.string() + ": cannot be packed: neither a file nor a folder"};
       }
-      PkgEntry entry;
+      PackageEntry entry;
       entry.name = Utf8Of(path.filename());
       entry.attributes = entry_status.attributes;
       entry.size = static_cast<std::uint32_t>(entry_status.size);
@@ -106,8 +106,8 @@ bool ListsBefore(std::u16string_view a, std::u16string_view b) {
   return !reverse && a < b;
 }
 
-std::optional<SourceTree> ScanSource(const fs::path& folder, PkgOutcome& failure) {
+std::optional<SourceTree> ScanSource(const fs::path& folder, PackageOutcome& failure) {
   return Scanner().Run(folder, failure);
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -5,13 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "installer/core/package_outcome.h"
 #include "installer/core/package_tree.h"
-#include "installer/core/pkg_outcome.h"
 
-namespace parcelor {
+namespace installer::core {
 
 struct SourceTree {
-  PkgTree tree;
+  PackageTree tree;
   std::vector<std::filesystem::path> sources;  // by entry index: where the entry lies
   std::uint64_t total = 0;                     // of the file sizes
   std::uint64_t largest = 0;
@@ -25,10 +25,10 @@ struct SourceTree {
 // hold, an entry that cannot be examined or is neither file nor folder (a
 // pipe or device would block the packer), a link leading back to a folder
 // that contains it.
-[[nodiscard]] std::optional<SourceTree> ScanSource(const std::filesystem::path& folder, PkgOutcome& failure);
+[[nodiscard]] std::optional<SourceTree> ScanSource(const std::filesystem::path& folder, PackageOutcome& failure);
 
 // Whether `a` comes before `b` in an NTFS folder listing: UTF-16 units
 // compared with a-z taken as A-Z.
 [[nodiscard]] bool ListsBefore(std::u16string_view a, std::u16string_view b);
 
-}  // namespace parcelor
+}  // namespace installer::core

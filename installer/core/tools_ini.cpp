@@ -7,7 +7,7 @@
 #include "common/text/ascii_case.h"
 #include "common/text/format.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,4 +60,4 @@ std::string RegisterEntries(const fs::path& tools_ini, const std::array<KeilEntr
   return common::files::WriteFileAtomically(tools_ini, text);
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -7,7 +7,7 @@
 
 #include "installer/core/ini_lines.h"
 
-namespace parcelor {
+namespace installer::core {
 
 // An entry Keil reads from TOOLS.INI: keys are the prefix and an index 0-15.
 struct KeilEntry {
@@ -36,4 +36,4 @@ void InsertEntry(IniLines& ini, const KeilEntry& entry);
 [[nodiscard]] std::string RegisterEntries(const std::filesystem::path& tools_ini,
                                           const std::array<KeilEntry, 2>& entries);
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -1,6 +1,6 @@
 #include "installer/core/utf16.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 constexpr bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -82,4 +82,4 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace parcelor {
+namespace installer::core {
 
 // Names are UTF-8 on this side and UTF-16 in a package. Both directions
 // refuse what the other side cannot hold (broken sequences, lone surrogates).
@@ -22,4 +22,4 @@ namespace parcelor {
   return std::string(utf8.begin(), utf8.end());
 }
 
-}  // namespace parcelor
+}  // namespace installer::core

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "common/hid/tcp_address.h"
-#include "common/hid/tcp_report_server.h"
+#include "common/hid/tcp/tcp_address.h"
+#include "common/hid/tcp/tcp_report_server.h"
 #include "sim/server/stop_request.h"
 #include "sim/sim_options.h"
 #include "sim/simulated_adapter.h"

@@ -5,7 +5,7 @@
 #include "installer/core/program_profile.h"
 #include "tests/support/temp_dir.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 TEST(AccessCode, OnlyTheWholeCodeInItsCaseMatches) {
@@ -41,4 +41,4 @@ TEST(ProgramProfile, VendorAndPowerUserComeFromTheProfileBesideTheExecutable) {
 }
 
 }  // namespace
-}  // namespace parcelor
+}  // namespace installer::core

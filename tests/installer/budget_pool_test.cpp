@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 using namespace std::chrono_literals;
@@ -68,4 +68,4 @@ TEST(BudgetPool, JobsThatFitTogetherRunAtOnce) {
 }
 
 }  // namespace
-}  // namespace parcelor
+}  // namespace installer::core

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "installer/core/pkg_store_image.h"
+#include "installer/core/package_file.h"
 #include "tests/installer/package_fixture.h"
 
-namespace parcelor::testing {
+namespace installer::testing {
 namespace {
 
 // 300 bytes a literal-only stream cannot squeeze much.
@@ -51,8 +51,8 @@ class HostilePackageTest : public PackageTest {
 
 TEST_F(HostilePackageTest, TheHandMadePackageIsSound) {
   WritePackage(Sound().Build());
-  CPkgStoreImage store(package_, &view_);
-  const PkgOutcome outcome = store.Extract("Custom", target_);
+  core::PackageFile store(package_, &view_);
+  const core::PackageOutcome outcome = store.Extract("Custom", target_);
   ASSERT_TRUE(outcome.ok()) << ::testing::PrintToString(outcome.messages);
   EXPECT_EQ(test_support::ReadFile(target_ / "a.txt"), "hello");
   EXPECT_EQ(test_support::ReadFile(target_ / "Bin51/b.bin"), Varied());
@@ -138,18 +138,18 @@ TEST_F(HostilePackageTest, DamagedPackagesAreRefusedByEveryOperation) {
     SCOPED_TRACE(c.what);
     WritePackage(c.package());
     view_.boxes.clear();
-    CPkgStoreImage store(package_, &view_);
+    core::PackageFile store(package_, &view_);
 
-    const PkgOutcome size = store.Size("Custom");
-    EXPECT_EQ(size.status, PkgStatus::kBadInput);
+    const core::PackageOutcome size = store.Size("Custom");
+    EXPECT_EQ(size.status, core::PackageStatus::kBadInput);
     EXPECT_EQ(size.bytes, 0U);
     ASSERT_EQ(size.messages.size(), 1U);
     EXPECT_NE(size.messages[0].find(c.message), std::string::npos) << size.messages[0];
     EXPECT_NE(size.messages[0].find("damaged package"), std::string::npos) << size.messages[0];
     EXPECT_EQ(view_.boxes, size.messages) << "shown as the window's message box";
 
-    EXPECT_EQ(store.Extract("Custom", target_).status, PkgStatus::kBadInput);
-    EXPECT_EQ(store.Extract(".", target_).status, PkgStatus::kBadInput);
+    EXPECT_EQ(store.Extract("Custom", target_).status, core::PackageStatus::kBadInput);
+    EXPECT_EQ(store.Extract(".", target_).status, core::PackageStatus::kBadInput);
     EXPECT_FALSE(fs::exists(target_)) << "refused before anything is written";
     EXPECT_EQ(FilesOutsideTarget(), 0U);
   }
@@ -177,9 +177,9 @@ TEST_F(HostilePackageTest, DamagedDataStopsExtractionAndLeavesNoCutOffFile) {
     fs::create_directories(target_);
     std::ofstream(target_ / "a.txt") << "old a";
     WritePackage(Built(c.change));
-    CPkgStoreImage store(package_, &view_);
-    const PkgOutcome outcome = store.Extract("Custom", target_);
-    EXPECT_EQ(outcome.status, PkgStatus::kBadInput);
+    core::PackageFile store(package_, &view_);
+    const core::PackageOutcome outcome = store.Extract("Custom", target_);
+    EXPECT_EQ(outcome.status, core::PackageStatus::kBadInput);
     ASSERT_FALSE(outcome.messages.empty());
     EXPECT_NE(outcome.messages.back().find(c.message), std::string::npos) << outcome.messages.back();
     for (const auto& entry : fs::recursive_directory_iterator(target_)) {
@@ -197,9 +197,9 @@ TEST_F(HostilePackageTest, AFileWithoutDataIsNotWrittenAndSaidSo) {
     p.records[1].size = 5;
     p.records[1].content.clear();
   }));
-  CPkgStoreImage store(package_, &view_);
-  const PkgOutcome outcome = store.Extract("Custom", target_);
-  EXPECT_EQ(outcome.status, PkgStatus::kFailed);
+  core::PackageFile store(package_, &view_);
+  const core::PackageOutcome outcome = store.Extract("Custom", target_);
+  EXPECT_EQ(outcome.status, core::PackageStatus::kFailed);
   ASSERT_EQ(outcome.messages.size(), 1U);
   EXPECT_NE(outcome.messages[0].find("holds no data"), std::string::npos);
   EXPECT_FALSE(fs::exists(target_ / "a.txt"));
@@ -207,11 +207,11 @@ TEST_F(HostilePackageTest, AFileWithoutDataIsNotWrittenAndSaidSo) {
 }
 
 TEST_F(HostilePackageTest, AMissingPackageIsReportedWithTheSystemsTexts) {
-  CPkgStoreImage store(dir_ / "absent.mpi", &view_);
-  const PkgOutcome outcome = store.Size("Custom");
-  EXPECT_EQ(outcome.status, PkgStatus::kBadInput);
+  core::PackageFile store(dir_ / "absent.mpi", &view_);
+  const core::PackageOutcome outcome = store.Size("Custom");
+  EXPECT_EQ(outcome.status, core::PackageStatus::kBadInput);
   EXPECT_EQ(view_.boxes, (std::vector<std::string>{"创建文件对象失败,错误代码:2", "Error:Map"}));
 }
 
 }  // namespace
-}  // namespace parcelor::testing
+}  // namespace installer::testing

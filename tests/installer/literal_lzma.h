@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace parcelor::testing {
+namespace installer::testing {
 
 // A second LZMA1 encoder, written apart from liblzma: every byte is coded as
 // a literal (lc 3, lp 0, pb 2) and the stream ends without the end marker,
@@ -68,4 +68,4 @@ inline std::vector<std::uint8_t> EncodeLiterals(std::span<const std::uint8_t> da
   return coder.out;
 }
 
-}  // namespace parcelor::testing
+}  // namespace installer::testing

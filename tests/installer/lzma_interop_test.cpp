@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "installer/core/pkg_store_image.h"
+#include "installer/core/package_file.h"
 #include "tests/installer/package_fixture.h"
 
-namespace parcelor::testing {
+namespace installer::testing {
 namespace {
 
 constexpr const char* kRawOptions = "--format=raw --lzma1=preset=5,dict=16MiB,lc=3,lp=0,pb=2,nice=32";
@@ -69,12 +69,12 @@ TEST_F(LzmaInteropTest, StreamsOfOtherEncodersDecodeWithOurs) {
   };
   WritePackage(package.Build());  // its directory is a stream without the end marker too
 
-  CPkgStoreImage store(package_, &view_);
-  const PkgOutcome outcome = store.Extract("Custom", dir_ / "out");
+  core::PackageFile store(package_, &view_);
+  const core::PackageOutcome outcome = store.Extract("Custom", dir_ / "out");
   ASSERT_TRUE(outcome.ok()) << ::testing::PrintToString(outcome.messages);
   EXPECT_EQ(test_support::ReadFile(dir_ / "out/xz.bin"), content);
   EXPECT_EQ(test_support::ReadFile(dir_ / "out/sdk.txt"), text);
 }
 
 }  // namespace
-}  // namespace parcelor::testing
+}  // namespace installer::testing

@@ -12,7 +12,7 @@
 
 // The package layout written out again from the format's description, apart
 // from installer/core, so tests catch a writer or reader that drifts from it.
-namespace parcelor::testing {
+namespace installer::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -167,4 +167,4 @@ struct HandPackage {
 // Record offsets of the n-th record.
 constexpr std::uint32_t At(std::uint32_t index) { return 4 + 140 * index; }
 
-}  // namespace parcelor::testing
+}  // namespace installer::testing

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "installer/core/file_times.h"
-#include "installer/core/pkg_store_image.h"
+#include "installer/core/package_file.h"
 #include "tests/installer/package_bytes.h"
 #include "tests/installer/recording_view.h"
 #include "tests/support/temp_dir.h"
 
-namespace parcelor::testing {
+namespace installer::testing {
 
 namespace fs = std::filesystem;
 
@@ -38,8 +38,8 @@ class PackageTest : public ::testing::Test {
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   }
 
-  PkgOutcome Pack() {
-    CPkgStoreImage store(package_, &view_);
+  core::PackageOutcome Pack() {
+    core::PackageFile store(package_, &view_);
     return store.Pack(dir_ / "src");
   }
   Bytes PackageBytes() const {
@@ -56,4 +56,4 @@ class PackageTest : public ::testing::Test {
   RecordingView view_;
 };
 
-}  // namespace parcelor::testing
+}  // namespace installer::testing

@@ -8,7 +8,7 @@
 #include "installer/core/source_scan.h"
 #include "tests/installer/package_fixture.h"
 
-namespace parcelor::testing {
+namespace installer::testing {
 namespace {
 
 class PackageFormatTest : public PackageTest {};
@@ -53,10 +53,10 @@ TEST_F(PackageFormatTest, RecordsArePreOrderOfReversedChildListsWithTheirLinks) 
     std::uint32_t offset, parent, next_sibling, first_child, size, attributes;
   };
   const Expected expected[] = {
-      {u"Custom", 4, 0, 0, 144, 0, kAttributeDirectory},
-      {u"B", 144, 4, 424, 284, 0, kAttributeDirectory},
-      {u"c.bin", 284, 144, 0, 0, 3000, kAttributeArchive},
-      {u"A.txt", 424, 4, 0, 0, 300000, kAttributeArchive},
+      {u"Custom", 4, 0, 0, 144, 0, core::kAttributeDirectory},
+      {u"B", 144, 4, 424, 284, 0, core::kAttributeDirectory},
+      {u"c.bin", 284, 144, 0, 0, 3000, core::kAttributeArchive},
+      {u"A.txt", 424, 4, 0, 0, 300000, core::kAttributeArchive},
   };
   for (std::size_t i = 0; i < records.size(); ++i) {
     SCOPED_TRACE(i);
@@ -101,9 +101,9 @@ TEST_F(PackageFormatTest, TimesAreFileTimesAndReadOnlyFilesAreMarked) {
   EXPECT_EQ(records[1].last_write, k1970 + 1600000000ULL * 10000000 + 1234567);
   EXPECT_EQ(records[1].last_access, k1970 + 1700000000ULL * 10000000 + 1234567);
   EXPECT_NE(records[1].creation, 0U);
-  EXPECT_EQ(records[1].attributes, kAttributeArchive | kAttributeReadOnly);
+  EXPECT_EQ(records[1].attributes, core::kAttributeArchive | core::kAttributeReadOnly);
   EXPECT_EQ(records[0].last_write, k1970 + 1400000000ULL * 10000000);
-  EXPECT_EQ(records[0].attributes, kAttributeDirectory);
+  EXPECT_EQ(records[0].attributes, core::kAttributeDirectory);
 }
 
 TEST_F(PackageFormatTest, FoldersAreTakenInTheOrderAnNtfsListingGives) {
@@ -116,15 +116,15 @@ TEST_F(PackageFormatTest, FoldersAreTakenInTheOrderAnNtfsListingGives) {
   EXPECT_TRUE(names == expected);
 
   // Reading rebuilds each child list in reverse record order: the listing's order again.
-  PkgTree tree;
-  ASSERT_TRUE(CPkgStoreImage(package_).Read(tree).ok());
+  core::PackageTree tree;
+  ASSERT_TRUE(core::PackageFile(package_).Read(tree).ok());
   std::vector<std::string> read;
-  for (const std::size_t child : tree[PkgTree::kRoot].children) read.push_back(tree[child].name);
+  for (const std::size_t child : tree[core::PackageTree::kRoot].children) read.push_back(tree[child].name);
   EXPECT_EQ(read, (std::vector<std::string>{"A.txt", "a.txt", "b.txt", "C.txt", "_x", "中.txt"}));
-  EXPECT_TRUE(ListsBefore(u"A", u"a"));
-  EXPECT_FALSE(ListsBefore(u"a", u"A"));
-  EXPECT_TRUE(ListsBefore(u"abc", u"ABD"));
-  EXPECT_TRUE(ListsBefore(u"Z", u"_"));
+  EXPECT_TRUE(core::ListsBefore(u"A", u"a"));
+  EXPECT_FALSE(core::ListsBefore(u"a", u"A"));
+  EXPECT_TRUE(core::ListsBefore(u"abc", u"ABD"));
+  EXPECT_TRUE(core::ListsBefore(u"Z", u"_"));
 }
 
 TEST_F(PackageFormatTest, AnEmptySourceFolderMakesAPackageWithoutEntries) {
@@ -137,4 +137,4 @@ TEST_F(PackageFormatTest, AnEmptySourceFolderMakesAPackageWithoutEntries) {
 }
 
 }  // namespace
-}  // namespace parcelor::testing
+}  // namespace installer::testing

@@ -10,7 +10,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace parcelor::cli {
+namespace installer::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,4 +191,4 @@ TEST_F(ParcelorCliTest, EveryCommandHasHelpNamingTheGlobalOptions) {
 }
 
 }  // namespace
-}  // namespace parcelor::cli
+}  // namespace installer::cli

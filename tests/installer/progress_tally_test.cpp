@@ -2,7 +2,7 @@
 
 #include "installer/core/installer_view.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 TEST(ProgressTally, RangeAdvanceAndClearMoveTheBarAsTheWindowDoes) {
@@ -22,4 +22,4 @@ TEST(ProgressTally, RangeAdvanceAndClearMoveTheBarAsTheWindowDoes) {
 }
 
 }  // namespace
-}  // namespace parcelor
+}  // namespace installer::core

@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "installer/core/pkg_store_image.h"
+#include "installer/core/package_file.h"
 #include "tests/installer/package_fixture.h"
 
-namespace parcelor::testing {
+namespace installer::testing {
 namespace {
 
 // Every file and folder below `root` with its content ("/" for folders).
@@ -29,12 +29,12 @@ struct stat Status(const fs::path& path) {
 
 class RoundTripTest : public PackageTest {
  protected:
-  PkgOutcome Extract(std::string_view folder, const fs::path& target) {
-    CPkgStoreImage store(package_, &view_);
+  core::PackageOutcome Extract(std::string_view folder, const fs::path& target) {
+    core::PackageFile store(package_, &view_);
     return store.Extract(folder, target);
   }
-  PkgOutcome Size(std::string_view folder) {
-    CPkgStoreImage store(package_, &view_);
+  core::PackageOutcome Size(std::string_view folder) {
+    core::PackageFile store(package_, &view_);
     return store.Size(folder);
   }
 };
@@ -52,7 +52,7 @@ TEST_F(RoundTripTest, NestedFoldersEmptyOnesEmptyFilesAndCjkNamesComeBackAsTheyW
   MakeFile("Custom/Bin51/data.bin", binary);
   ASSERT_TRUE(Pack().ok()) << ::testing::PrintToString(view_.boxes);
 
-  const PkgOutcome extracted = Extract(".", dir_ / "out");
+  const core::PackageOutcome extracted = Extract(".", dir_ / "out");
   ASSERT_TRUE(extracted.ok()) << ::testing::PrintToString(extracted.messages);
   EXPECT_EQ(Snapshot(dir_ / "out"), Snapshot(dir_ / "src"));
   EXPECT_EQ(extracted.bytes, 13U + 200004 + 12 + 32 + 27 + 70000);
@@ -101,8 +101,8 @@ TEST_F(RoundTripTest, ExtractionOverwritesFilesButKeepsReadOnlyOnesAndSaysSo) {
   std::ofstream(target / "b.txt") << "old b";
   chmod((target / "b.txt").c_str(), 0444);
 
-  const PkgOutcome outcome = Extract("Custom", target);
-  EXPECT_EQ(outcome.status, PkgStatus::kFailed);
+  const core::PackageOutcome outcome = Extract("Custom", target);
+  EXPECT_EQ(outcome.status, core::PackageStatus::kFailed);
   ASSERT_EQ(outcome.messages.size(), 1U);
   EXPECT_NE(outcome.messages[0].find("b.txt"), std::string::npos) << outcome.messages[0];
   EXPECT_EQ(test_support::ReadFile(target / "a.txt"), "new a");
@@ -120,30 +120,30 @@ TEST_F(RoundTripTest, SizeCountsTheFilesBelowAFolderThatHasEntries) {
 
   struct Case {
     const char* path;
-    PkgStatus status;
+    core::PackageStatus status;
     std::uint64_t size;
   };
   for (const Case& c : {
-           Case{"Custom", PkgStatus::kDone, 4507},
-           Case{"Custom\\Bin51", PkgStatus::kDone, 3507},
-           Case{"Custom/Bin51/", PkgStatus::kDone, 3507},
-           Case{"Custom\\Bin51\\Sub", PkgStatus::kDone, 7},
-           Case{"", PkgStatus::kDone, 4507},
-           Case{".", PkgStatus::kDone, 4507},
-           Case{"custom", PkgStatus::kNotFound, 0},  // names match exactly, case included
-           Case{"Missing", PkgStatus::kNotFound, 0},
-           Case{"Custom\\empty", PkgStatus::kNotFound, 0},  // a folder without children
-           Case{"Custom\\Custom.CDB", PkgStatus::kNotFound, 0},
-           Case{"Custom\\Bin51\\Nope", PkgStatus::kNotFound, 0},
+           Case{"Custom", core::PackageStatus::kDone, 4507},
+           Case{"Custom\\Bin51", core::PackageStatus::kDone, 3507},
+           Case{"Custom/Bin51/", core::PackageStatus::kDone, 3507},
+           Case{"Custom\\Bin51\\Sub", core::PackageStatus::kDone, 7},
+           Case{"", core::PackageStatus::kDone, 4507},
+           Case{".", core::PackageStatus::kDone, 4507},
+           Case{"custom", core::PackageStatus::kNotFound, 0},  // names match exactly, case included
+           Case{"Missing", core::PackageStatus::kNotFound, 0},
+           Case{"Custom\\empty", core::PackageStatus::kNotFound, 0},  // a folder without children
+           Case{"Custom\\Custom.CDB", core::PackageStatus::kNotFound, 0},
+           Case{"Custom\\Bin51\\Nope", core::PackageStatus::kNotFound, 0},
        }) {
     SCOPED_TRACE(c.path);
-    const PkgOutcome outcome = Size(c.path);
+    const core::PackageOutcome outcome = Size(c.path);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.bytes, c.size);
   }
 
-  const PkgOutcome none = Extract("Custom\\empty", dir_ / "out");
-  EXPECT_EQ(none.status, PkgStatus::kNotFound);
+  const core::PackageOutcome none = Extract("Custom\\empty", dir_ / "out");
+  EXPECT_EQ(none.status, core::PackageStatus::kNotFound);
   EXPECT_FALSE(fs::exists(dir_ / "out"));
 
   view_.progress.clear();
@@ -151,7 +151,7 @@ TEST_F(RoundTripTest, SizeCountsTheFilesBelowAFolderThatHasEntries) {
   EXPECT_EQ(Snapshot(dir_ / "out"), Snapshot(dir_ / "src/Custom/Bin51"));
   std::uint64_t advanced = 0;
   for (const auto& [code, value] : view_.progress) {
-    EXPECT_EQ(code, Progress::kAdvance);
+    EXPECT_EQ(code, core::Progress::kAdvance);
     advanced += value;
   }
   EXPECT_EQ(advanced, 3507U) << "each written file advances the bar by its size";
@@ -162,19 +162,19 @@ TEST_F(RoundTripTest, PackReportsTheTotalThenEachFile) {
   MakeFile("b.txt", std::string(20, 'b'));
   MakeFile("empty.txt");
   ASSERT_TRUE(Pack().ok());
-  const std::vector<std::pair<Progress, std::uint64_t>> expected{{Progress::kSetRange, 120},
-                                                                 {Progress::kAdvance, 0},
-                                                                 {Progress::kAdvance, 20},
-                                                                 {Progress::kAdvance, 100},
-                                                                 {Progress::kAdvance, 0}};
+  const std::vector<std::pair<core::Progress, std::uint64_t>> expected{{core::Progress::kSetRange, 120},
+                                                                       {core::Progress::kAdvance, 0},
+                                                                       {core::Progress::kAdvance, 20},
+                                                                       {core::Progress::kAdvance, 100},
+                                                                       {core::Progress::kAdvance, 0}};
   EXPECT_EQ(view_.progress, expected);
 }
 
 TEST_F(RoundTripTest, NamesLongerThanARecordHoldsAreRefusedAndNothingIsWritten) {
   MakeFile("Custom/" + std::string(38, 'n'), "too long");
   WritePackage({1, 2, 3});
-  const PkgOutcome outcome = Pack();
-  EXPECT_EQ(outcome.status, PkgStatus::kBadInput);
+  const core::PackageOutcome outcome = Pack();
+  EXPECT_EQ(outcome.status, core::PackageStatus::kBadInput);
   ASSERT_EQ(view_.boxes.size(), 1U);
   EXPECT_NE(view_.boxes[0].find("a name of 38 characters (at most 37 fit)"), std::string::npos) << view_.boxes[0];
   EXPECT_NE(view_.boxes[0].find(std::string(38, 'n')), std::string::npos);
@@ -185,11 +185,11 @@ TEST_F(RoundTripTest, APackThatFailsHalfWayLeavesNoPackageBehind) {
   MakeFile("a.txt", "a");
   const fs::path doomed = MakeFile("b.txt", "b");
   // The scan has seen b.txt; it vanishes before it is read.
-  view_.on_progress = [&](Progress code) {
-    if (code == Progress::kSetRange) fs::remove(doomed);
+  view_.on_progress = [&](core::Progress code) {
+    if (code == core::Progress::kSetRange) fs::remove(doomed);
   };
-  const PkgOutcome outcome = Pack();
-  EXPECT_EQ(outcome.status, PkgStatus::kBadInput);
+  const core::PackageOutcome outcome = Pack();
+  EXPECT_EQ(outcome.status, core::PackageStatus::kBadInput);
   ASSERT_FALSE(outcome.messages.empty());
   EXPECT_NE(outcome.messages[0].find("b.txt: cannot be read"), std::string::npos) << outcome.messages[0];
   std::vector<std::string> left;
@@ -200,21 +200,21 @@ TEST_F(RoundTripTest, APackThatFailsHalfWayLeavesNoPackageBehind) {
 TEST_F(RoundTripTest, SourcesThatCannotBePackedAreRefusedByName) {
   MakeFile("ok.txt", "ok");
   ASSERT_EQ(mkfifo((dir_ / "src/pipe").c_str(), 0600), 0);
-  EXPECT_EQ(Pack().status, PkgStatus::kBadInput);
+  EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   ASSERT_EQ(view_.boxes.size(), 1U);
   EXPECT_NE(view_.boxes[0].find("pipe: cannot be packed: neither a file nor a folder"), std::string::npos);
   fs::remove(dir_ / "src/pipe");
 
   fs::create_directory_symlink(dir_ / "src", dir_ / "src/loop");
-  EXPECT_EQ(Pack().status, PkgStatus::kBadInput);
+  EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   EXPECT_NE(view_.boxes.back().find("leads back to a folder that holds it"), std::string::npos);
   fs::remove(dir_ / "src/loop");
 
   MakeFile("a:b", "colon");
-  EXPECT_EQ(Pack().status, PkgStatus::kBadInput);
+  EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   EXPECT_NE(view_.boxes.back().find("a path separator or a colon"), std::string::npos);
   EXPECT_FALSE(fs::exists(package_));
 }
 
 }  // namespace
-}  // namespace parcelor::testing
+}  // namespace installer::testing

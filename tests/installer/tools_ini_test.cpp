@@ -6,7 +6,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace parcelor {
+namespace installer::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,4 +124,4 @@ TEST(ToolsIni, RegistrationRewritesTheFileKeilHasInWhateverCase) {
 }
 
 }  // namespace
-}  // namespace parcelor
+}  // namespace installer::core

@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/wire/adapter_wire.h"
 #include "sim/crc8.h"
 #include "tests/sim/host_reports.h"
-#include "workstation/link/adapter_protocol.h"
 
 namespace sim {
 namespace {
 
 using common::hid::Report;
-namespace protocol = orvik::protocol;
+namespace wire = common::wire;
 
 constexpr std::uint8_t kPassword = 0xA5;  // the main password a fresh chip of type 10..13 carries
 
@@ -42,7 +42,7 @@ std::optional<Report> Send(AdapterModel& adapter, const Report& report) {
 
 // Every operation announces the chip with CMD_READY before it talks to it.
 Report Ask(AdapterModel& adapter, int announced, const Report& command) {
-  Send(adapter, HostReport(protocol::CMD_READY, {static_cast<std::uint8_t>(announced)}));
+  Send(adapter, HostReport(wire::CMD_READY, {static_cast<std::uint8_t>(announced)}));
   const auto answer = Send(adapter, command);
   EXPECT_TRUE(answer) << "command 0x" << std::hex << int{command[1]};
   return answer.value_or(Report{});
@@ -63,18 +63,16 @@ void WriteImage(AdapterModel& adapter, std::uint8_t code, const std::vector<std:
 }
 
 TEST(AdapterAnswers, VersionIsTheFirmwareTheWorkstationExpects) {
-  const Report command = HostReport(protocol::CMD_GET_VERSION, {0xCD, 0xCD, 0xCD});
+  const Report command = HostReport(wire::CMD_GET_VERSION, {0xCD, 0xCD, 0xCD});
   AdapterModel adapter(3, {});
   const Report answer = *Send(adapter, command);
-  EXPECT_EQ(answer[1], protocol::CMD_GET_VERSION);
-  EXPECT_TRUE(
-      std::equal(std::begin(protocol::kExpectedFirmware), std::end(protocol::kExpectedFirmware), answer.begin() + 2));
+  EXPECT_EQ(answer[1], wire::CMD_GET_VERSION);
+  EXPECT_TRUE(std::equal(std::begin(wire::kExpectedFirmware), std::end(wire::kExpectedFirmware), answer.begin() + 2));
 
   AdapterModel outdated(3, FaultsFrom("bad-version"));
   const Report other = *Send(outdated, command);
-  EXPECT_EQ(other[1], protocol::CMD_GET_VERSION);
-  EXPECT_FALSE(
-      std::equal(std::begin(protocol::kExpectedFirmware), std::end(protocol::kExpectedFirmware), other.begin() + 2));
+  EXPECT_EQ(other[1], wire::CMD_GET_VERSION);
+  EXPECT_FALSE(std::equal(std::begin(wire::kExpectedFirmware), std::end(wire::kExpectedFirmware), other.begin() + 2));
 }
 
 TEST(AdapterAnswers, StatusBytesWithAndWithoutFaults) {
@@ -85,18 +83,18 @@ TEST(AdapterAnswers, StatusBytesWithAndWithoutFaults) {
     bool succeeds;
   };
   for (const auto& [faults, code, success, succeeds] : {
-           Case{"", protocol::CMD_ENTER_PROG, protocol::kInProgrammingMode, true},
-           Case{"prog-fail", protocol::CMD_ENTER_PROG, protocol::kInProgrammingMode, false},
+           Case{"", wire::CMD_ENTER_PROG, wire::kInProgrammingMode, true},
+           Case{"prog-fail", wire::CMD_ENTER_PROG, wire::kInProgrammingMode, false},
            // R[2] = 0x87 would say the target is still in programming mode.
-           Case{"", protocol::CMD_EXIT_PROG, protocol::kInProgrammingMode, false},
-           Case{"", protocol::CMD_POWER_3V, protocol::kPowerOk, true},
-           Case{"", protocol::CMD_POWER_5V, protocol::kPowerOk, true},
-           Case{"", protocol::CMD_POWER_OFF, protocol::kPowerOk, true},
-           Case{"power-fail", protocol::CMD_POWER_3V, protocol::kPowerOk, false},
-           Case{"power-fail", protocol::CMD_POWER_5V, protocol::kPowerOk, false},
-           Case{"power-fail", protocol::CMD_POWER_OFF, protocol::kPowerOk, true},
-           Case{"", protocol::CMD_ERASE_INFO, 1, true},
-           Case{"", protocol::CMD_ERASE_SYSTEM, 2, true},
+           Case{"", wire::CMD_EXIT_PROG, wire::kInProgrammingMode, false},
+           Case{"", wire::CMD_POWER_3V, wire::kPowerOk, true},
+           Case{"", wire::CMD_POWER_5V, wire::kPowerOk, true},
+           Case{"", wire::CMD_POWER_OFF, wire::kPowerOk, true},
+           Case{"power-fail", wire::CMD_POWER_3V, wire::kPowerOk, false},
+           Case{"power-fail", wire::CMD_POWER_5V, wire::kPowerOk, false},
+           Case{"power-fail", wire::CMD_POWER_OFF, wire::kPowerOk, true},
+           Case{"", wire::CMD_ERASE_INFO, 1, true},
+           Case{"", wire::CMD_ERASE_SYSTEM, 2, true},
        }) {
     AdapterModel adapter(11, FaultsFrom(faults));
     const Report answer = Ask(adapter, 11, HostReport(code));
@@ -111,7 +109,7 @@ TEST(AdapterAnswers, CodesOutsideTheCommandSetGetNoAnswer) {
   for (const std::uint8_t code : {0x00, 0x7E, 0x92, 0xB0, 0xB3, 0xE0, 0xFF}) {
     EXPECT_FALSE(Send(adapter, HostReport(code))) << "code 0x" << std::hex << int{code};
   }
-  EXPECT_EQ(Send(adapter, HostReport(protocol::CMD_READY, {3}))->at(1), protocol::CMD_READY);
+  EXPECT_EQ(Send(adapter, HostReport(wire::CMD_READY, {3}))->at(1), wire::CMD_READY);
 }
 
 // What a fresh chip of each type reads back: the result byte in the family's
@@ -147,8 +145,8 @@ const std::vector<ReadBackCase>& ReadBackCases() {
 TEST(ConfigReadBack, EveryChipPassesTheChecksForItsOwnType) {
   for (const auto& [type, result_at, bytes] : ReadBackCases()) {
     AdapterModel adapter(type, {});
-    const Report answer = Ask(adapter, type, HostReport(protocol::CMD_READ_CONFIG));
-    EXPECT_EQ(answer[1], protocol::CMD_READ_CONFIG);
+    const Report answer = Ask(adapter, type, HostReport(wire::CMD_READ_CONFIG));
+    EXPECT_EQ(answer[1], wire::CMD_READ_CONFIG);
     EXPECT_EQ(answer[result_at], 1) << "IC_type " << type;
     for (const auto& [at, value] : bytes) EXPECT_EQ(answer[at], value) << "IC_type " << type << " R[" << at << "]";
   }
@@ -157,7 +155,7 @@ TEST(ConfigReadBack, EveryChipPassesTheChecksForItsOwnType) {
 TEST(ConfigReadBack, BadConfigFaultSpoilsTheResultOfEveryFamily) {
   for (const auto& [type, result_at, bytes] : ReadBackCases()) {
     AdapterModel adapter(type, FaultsFrom("bad-config"));
-    EXPECT_NE(Ask(adapter, type, HostReport(protocol::CMD_READ_CONFIG))[result_at], 1) << "IC_type " << type;
+    EXPECT_NE(Ask(adapter, type, HostReport(wire::CMD_READ_CONFIG))[result_at], 1) << "IC_type " << type;
   }
 }
 
@@ -177,17 +175,17 @@ TEST(ConfigReadBack, ChipOfAnotherTypeBehindTheAdapter) {
            Case{4, 3, 19, 1},
        }) {
     AdapterModel adapter(chip, {});
-    EXPECT_EQ(Ask(adapter, announced, HostReport(protocol::CMD_READ_CONFIG))[result_at], result)
+    EXPECT_EQ(Ask(adapter, announced, HostReport(wire::CMD_READ_CONFIG))[result_at], result)
         << "announced " << announced << ", chip " << chip;
   }
   AdapterModel chip3(3, {});
-  EXPECT_EQ(Ask(chip3, 4, HostReport(protocol::CMD_READ_CONFIG))[7] & 0x02, 0);
+  EXPECT_EQ(Ask(chip3, 4, HostReport(wire::CMD_READ_CONFIG))[7] & 0x02, 0);
 }
 
 TEST(ConfigReadBack, TypeTheAdapterDoesNotKnowKeepsTheLastAnnouncement) {
   AdapterModel adapter(8, {});
-  Send(adapter, HostReport(protocol::CMD_READY, {8}));
-  EXPECT_EQ(Ask(adapter, 14, HostReport(protocol::CMD_READ_CONFIG))[27], 1);
+  Send(adapter, HostReport(wire::CMD_READY, {8}));
+  EXPECT_EQ(Ask(adapter, 14, HostReport(wire::CMD_READ_CONFIG))[27], 1);
 }
 
 // The configuration words a configuration-word write sends: the plain words
@@ -228,8 +226,8 @@ TEST(ConfigWrite, AnswerShowsTheWordsAsTheHostSentThem) {
        }) {
     AdapterModel adapter(type, {});
     const std::vector<std::uint8_t> sent = ConfigBytes(plain, paired);
-    const Report answer = Ask(adapter, type, WithParameters(protocol::CMD_WRITE_CONFIG, sent));
-    EXPECT_EQ(answer[1], protocol::CMD_WRITE_CONFIG);
+    const Report answer = Ask(adapter, type, WithParameters(wire::CMD_WRITE_CONFIG, sent));
+    EXPECT_EQ(answer[1], wire::CMD_WRITE_CONFIG);
     EXPECT_EQ(Bytes(answer, echo_at, sent.size() - echo_from), std::vector(sent.begin() + echo_from, sent.end()))
         << "IC_type " << type;
     EXPECT_EQ(answer[result_at], 1) << "IC_type " << type;
@@ -238,7 +236,7 @@ TEST(ConfigWrite, AnswerShowsTheWordsAsTheHostSentThem) {
 
 TEST(ConfigWrite, NineWordChipsLeaveWordNineAlone) {
   AdapterModel adapter(5, {});
-  Report command = WithParameters(protocol::CMD_WRITE_CONFIG, ConfigBytes(9, 0));
+  Report command = WithParameters(wire::CMD_WRITE_CONFIG, ConfigBytes(9, 0));
   command[11] = 0x77;  // left over from an earlier report; not a word for IC_type 5
   EXPECT_EQ(Ask(adapter, 5, command)[21], 0x00);
 }
@@ -253,17 +251,17 @@ TEST(ConfigWrite, ComplementThatDoesNotMatchIsReportedOnWriteAndRead) {
     AdapterModel adapter(type, {});
     std::vector<std::uint8_t> sent = ConfigBytes(plain, paired);
     sent.back() ^= 0x10;  // the last word's complement
-    EXPECT_EQ(Ask(adapter, type, WithParameters(protocol::CMD_WRITE_CONFIG, sent))[write_result_at], 0)
+    EXPECT_EQ(Ask(adapter, type, WithParameters(wire::CMD_WRITE_CONFIG, sent))[write_result_at], 0)
         << "IC_type " << type;
-    EXPECT_EQ(Ask(adapter, type, HostReport(protocol::CMD_READ_CONFIG))[read_result_at], 0) << "IC_type " << type;
+    EXPECT_EQ(Ask(adapter, type, HostReport(wire::CMD_READ_CONFIG))[read_result_at], 0) << "IC_type " << type;
   }
 }
 
 TEST(ConfigWrite, ChipOfAnotherTypeKeepsItsWords) {
   AdapterModel adapter(8, {});
-  const Report answer = Ask(adapter, 9, WithParameters(protocol::CMD_WRITE_CONFIG, ConfigBytes(1, 7)));
+  const Report answer = Ask(adapter, 9, WithParameters(wire::CMD_WRITE_CONFIG, ConfigBytes(1, 7)));
   EXPECT_EQ(answer[50], 3);
-  const Report read = Ask(adapter, 8, HostReport(protocol::CMD_READ_CONFIG));
+  const Report read = Ask(adapter, 8, HostReport(wire::CMD_READ_CONFIG));
   EXPECT_EQ(read[27], 1);
   EXPECT_EQ(read[3], 0x01) << "word 1 as delivered";
 }
@@ -283,14 +281,14 @@ TEST(ConfigWrite, Cfg0AnswerAndLaterReadBack) {
            Case{13, {0x44, 0x55}, 7, 12, 17, 52},
        }) {
     AdapterModel adapter(type, {});
-    const Report answer = Ask(adapter, type, WithParameters(protocol::CMD_WRITE_CFG0, sent));
-    EXPECT_EQ(answer[1], protocol::CMD_WRITE_CFG0);
+    const Report answer = Ask(adapter, type, WithParameters(wire::CMD_WRITE_CFG0, sent));
+    EXPECT_EQ(answer[1], wire::CMD_WRITE_CFG0);
     EXPECT_EQ(Bytes(answer, echo_at, sent.size()), sent) << "IC_type " << type;
     for (std::size_t i = 0; crc_at && i < sent.size(); ++i) EXPECT_EQ(answer[*crc_at + i], Crc8(sent[i]));
     if (result_at) {
       EXPECT_EQ(answer[*result_at], 1) << "IC_type " << type;
     }
-    EXPECT_EQ(Bytes(Ask(adapter, type, HostReport(protocol::CMD_READ_CONFIG)), read_at, sent.size()), sent)
+    EXPECT_EQ(Bytes(Ask(adapter, type, HostReport(wire::CMD_READ_CONFIG)), read_at, sent.size()), sent)
         << "IC_type " << type;
   }
 }
@@ -309,8 +307,8 @@ TEST(TrimWrite, AnswerShowsTheTrimBytesAndTheResult) {
     std::vector<std::uint8_t> trim(sent);
     for (std::size_t i = 0; i < sent; ++i) trim[i] = static_cast<std::uint8_t>(0x60 + i);
     AdapterModel adapter(type, {});
-    const Report answer = Ask(adapter, type, WithParameters(protocol::CMD_WRITE_TRIM, trim));
-    EXPECT_EQ(answer[1], protocol::CMD_WRITE_TRIM);
+    const Report answer = Ask(adapter, type, WithParameters(wire::CMD_WRITE_TRIM, trim));
+    EXPECT_EQ(answer[1], wire::CMD_WRITE_TRIM);
     EXPECT_EQ(Bytes(answer, read_back_at, read_back_count), std::vector(trim.begin(), trim.begin() + read_back_count))
         << "IC_type " << type;
     if (result_at) {
@@ -328,8 +326,8 @@ TEST(Erase, MainBlockNeedsThePasswordWhereTheChipHasOne) {
   for (const auto& [type, sent, erased] : {Case{11, kPassword, true}, Case{11, 0x00, false}, Case{13, kPassword, true},
                                            Case{13, 0x5A, false}, Case{3, 0x00, true}}) {
     AdapterModel adapter(type, {});
-    WriteImage(adapter, protocol::CMD_WRITE_FLASH, {0x12});
-    const Report answer = Ask(adapter, type, HostReport(protocol::CMD_ERASE_MAIN, {sent}));
+    WriteImage(adapter, wire::CMD_WRITE_FLASH, {0x12});
+    const Report answer = Ask(adapter, type, HostReport(wire::CMD_ERASE_MAIN, {sent}));
     EXPECT_EQ(answer[2], erased ? 1 : 0) << "IC_type " << type;
     EXPECT_EQ(adapter.chip().flash[0], erased ? 0xFF : 0x12) << "IC_type " << type;
   }
@@ -352,9 +350,9 @@ TEST(Erase, EepromOfTheSizeTheChipIsConfiguredFor) {
            Case{2, std::nullopt, 0, false, 0},
        }) {
     AdapterModel adapter(type, {});
-    WriteImage(adapter, protocol::CMD_WRITE_EEPROM, std::vector<std::uint8_t>(8192, 0x3C));
-    if (word11) Ask(adapter, type, HostReport(protocol::CMD_WRITE_CFG0, {0x00, kPassword, *word11}));
-    const Report answer = Ask(adapter, type, HostReport(protocol::CMD_ERASE_EEPROM, {size_code}));
+    WriteImage(adapter, wire::CMD_WRITE_EEPROM, std::vector<std::uint8_t>(8192, 0x3C));
+    if (word11) Ask(adapter, type, HostReport(wire::CMD_WRITE_CFG0, {0x00, kPassword, *word11}));
+    const Report answer = Ask(adapter, type, HostReport(wire::CMD_ERASE_EEPROM, {size_code}));
     EXPECT_EQ(answer[2], done ? 1 : 0) << "IC_type " << type;
     const auto& eeprom = adapter.chip().eeprom;
     const auto end_of_erase = eeprom.begin() + static_cast<std::ptrdiff_t>(erased);
@@ -367,15 +365,15 @@ TEST(Erase, EepromOfTheSizeTheChipIsConfiguredFor) {
 
 TEST(Erase, InformationBlockHoldsTheWordsTheFamilyWrites) {
   AdapterModel chip8(8, {});
-  Send(chip8, HostReport(protocol::CMD_ERASE_INFO));
-  const Report erased = Ask(chip8, 8, HostReport(protocol::CMD_READ_CONFIG));
+  Send(chip8, HostReport(wire::CMD_ERASE_INFO));
+  const Report erased = Ask(chip8, 8, HostReport(wire::CMD_READ_CONFIG));
   EXPECT_EQ(Bytes(erased, 2, 15), std::vector<std::uint8_t>(15, 0xFF)) << "words 0..7 and their inverses";
   EXPECT_EQ(erased[27], 0) << "an erased inverse is no complement";
   EXPECT_EQ(erased[25], 8) << "the chip type is not configuration";
 
   AdapterModel nine_words(5, {});
-  Ask(nine_words, 5, HostReport(protocol::CMD_ERASE_INFO));
-  const Report read = Ask(nine_words, 5, HostReport(protocol::CMD_READ_CONFIG));
+  Ask(nine_words, 5, HostReport(wire::CMD_ERASE_INFO));
+  const Report read = Ask(nine_words, 5, HostReport(wire::CMD_READ_CONFIG));
   EXPECT_EQ(Bytes(read, 2, 9), std::vector<std::uint8_t>(9, 0xFF));
   EXPECT_EQ(read[11], 0x00) << "word 9 lies outside a nine-word chip's block";
 }

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "common/wire/adapter_wire.h"
 #include "sim/adapter_model.h"
 #include "tests/sim/host_reports.h"
-#include "workstation/link/adapter_protocol.h"
 
 namespace sim {
 namespace {
 
 using common::hid::Report;
-namespace protocol = orvik::protocol;
+namespace wire = common::wire;
 
 std::vector<std::uint8_t> Ramp(std::size_t size, std::uint8_t first = 0) {
   std::vector<std::uint8_t> bytes(size);
@@ -68,47 +68,47 @@ class Transfers : public ::testing::Test {
 
 TEST_F(Transfers, FlashWriteOfHundredBytesAndItsBlocks) {
   const auto image = Ramp(100, 0x20);
-  const auto answers = Write(protocol::CMD_WRITE_FLASH, image);
+  const auto answers = Write(wire::CMD_WRITE_FLASH, image);
   ASSERT_EQ(answers.size(), 3U) << "header, 64 bytes, 36 bytes";
   for (const Report& answer : answers) {
-    EXPECT_EQ(answer[1], protocol::CMD_WRITE_FLASH);
-    EXPECT_NE(answer[4], protocol::kRefused);
+    EXPECT_EQ(answer[1], wire::CMD_WRITE_FLASH);
+    EXPECT_NE(answer[4], wire::kRefused);
   }
   EXPECT_FALSE(adapter_.ExpectsData()) << "the count is reached";
   EXPECT_EQ(std::vector(adapter_.chip().flash.begin(), adapter_.chip().flash.begin() + 100), image);
   EXPECT_EQ(adapter_.chip().flash[100], 0xFF) << "the filler of the last report is no data";
 
-  EXPECT_EQ(Send(HostReport(protocol::CMD_READ_FLASH, {0xFF, 0, 100}))[1], protocol::CMD_WRITE_FLASH)
+  EXPECT_EQ(Send(HostReport(wire::CMD_READ_FLASH, {0xFF, 0, 100}))[1], wire::CMD_WRITE_FLASH)
       << "the read header is acknowledged like a write";
-  const Report first = Block(protocol::CMD_READ_FLASH, 64, 0);
+  const Report first = Block(wire::CMD_READ_FLASH, 64, 0);
   EXPECT_EQ(std::vector(first.begin() + 1, first.end()), std::vector(image.begin(), image.begin() + 64));
-  const Report second = Block(protocol::CMD_READ_FLASH, 36, 1);
+  const Report second = Block(wire::CMD_READ_FLASH, 36, 1);
   EXPECT_EQ(std::vector(second.begin() + 1, second.begin() + 37), std::vector(image.begin() + 64, image.end()));
   EXPECT_EQ(std::vector(second.begin() + 37, second.end()), std::vector<std::uint8_t>(28, 0xFF));
 }
 
 TEST_F(Transfers, DataThatLooksLikeCommandsIsData) {
   std::vector<std::uint8_t> image(128, 0);
-  image[0] = protocol::CMD_GET_VERSION;
-  image[64] = protocol::CMD_DEBUG_RESUME;
+  image[0] = wire::CMD_GET_VERSION;
+  image[64] = wire::CMD_DEBUG_RESUME;
   EXPECT_TRUE(adapter_.ExpectsData() == false);
-  const auto answers = Write(protocol::CMD_WRITE_FLASH, image);
-  for (const Report& answer : answers) EXPECT_EQ(answer[1], protocol::CMD_WRITE_FLASH);
-  EXPECT_EQ(Read(protocol::CMD_READ_FLASH, 128), image);
-  EXPECT_EQ(Send(HostReport(protocol::CMD_GET_VERSION))[1], protocol::CMD_GET_VERSION) << "commands again";
+  const auto answers = Write(wire::CMD_WRITE_FLASH, image);
+  for (const Report& answer : answers) EXPECT_EQ(answer[1], wire::CMD_WRITE_FLASH);
+  EXPECT_EQ(Read(wire::CMD_READ_FLASH, 128), image);
+  EXPECT_EQ(Send(HostReport(wire::CMD_GET_VERSION))[1], wire::CMD_GET_VERSION) << "commands again";
 }
 
 TEST_F(Transfers, WriteStartsOverWhenTheHostRepeatsTheHeader) {
   const auto stale = Ramp(128, 0x80);
   const auto image = Ramp(128, 0x00);
-  Send(HostReport(protocol::CMD_WRITE_FLASH, {0, 128}));
+  Send(HostReport(wire::CMD_WRITE_FLASH, {0, 128}));
   Send(DataReport(std::span(stale).first(64)));  // its answer got lost; the host retries from the header
-  Write(protocol::CMD_WRITE_FLASH, image);
-  EXPECT_EQ(Read(protocol::CMD_READ_FLASH, 128), image);
+  Write(wire::CMD_WRITE_FLASH, image);
+  EXPECT_EQ(Read(wire::CMD_READ_FLASH, 128), image);
 }
 
 TEST_F(Transfers, EmptyWriteLeavesNoTransferOpen) {
-  EXPECT_EQ(Send(HostReport(protocol::CMD_WRITE_FLASH, {0, 0}))[1], protocol::CMD_WRITE_FLASH);
+  EXPECT_EQ(Send(HostReport(wire::CMD_WRITE_FLASH, {0, 0}))[1], wire::CMD_WRITE_FLASH);
   EXPECT_FALSE(adapter_.ExpectsData());
 }
 
@@ -117,45 +117,44 @@ TEST_F(Transfers, RequestsOutsideTheMemoryAreRefused) {
     std::uint8_t code;
     std::size_t count, block;
   };
-  for (const auto& [code, count, block] :
-       {Case{protocol::CMD_READ_FLASH, 64, 1024}, Case{protocol::CMD_READ_FLASH, 0, 0},
-        Case{protocol::CMD_READ_FLASH, 65, 0}, Case{protocol::CMD_READ_EEPROM, 64, 512}}) {
+  for (const auto& [code, count, block] : {Case{wire::CMD_READ_FLASH, 64, 1024}, Case{wire::CMD_READ_FLASH, 0, 0},
+                                           Case{wire::CMD_READ_FLASH, 65, 0}, Case{wire::CMD_READ_EEPROM, 64, 512}}) {
     const Report answer = Block(code, count, block);
-    EXPECT_TRUE(std::equal(std::begin(protocol::kReadRefused), std::end(protocol::kReadRefused), answer.begin() + 1))
+    EXPECT_TRUE(std::equal(std::begin(wire::kReadRefused), std::end(wire::kReadRefused), answer.begin() + 1))
         << "count " << count << " block " << block;
   }
-  EXPECT_EQ(Block(protocol::CMD_READ_FLASH, 64, 1023)[1], 0xFF) << "the last block is inside";
+  EXPECT_EQ(Block(wire::CMD_READ_FLASH, 64, 1023)[1], 0xFF) << "the last block is inside";
 }
 
 TEST_F(Transfers, EepromWriteAndReadBack) {
   const auto data = Ramp(1024, 0x05);
-  const auto answers = Write(protocol::CMD_WRITE_EEPROM, data);
+  const auto answers = Write(wire::CMD_WRITE_EEPROM, data);
   ASSERT_EQ(answers.size(), 17U);
-  for (const Report& answer : answers) EXPECT_EQ(answer[1], protocol::CMD_WRITE_EEPROM);
-  EXPECT_EQ(Read(protocol::CMD_READ_EEPROM, 1024), data);
+  for (const Report& answer : answers) EXPECT_EQ(answer[1], wire::CMD_WRITE_EEPROM);
+  EXPECT_EQ(Read(wire::CMD_READ_EEPROM, 1024), data);
   EXPECT_EQ(adapter_.chip().eeprom[1024], 0xFF);
   EXPECT_EQ(adapter_.chip().flash[0], 0xFF) << "EEPROM data stays out of the flash";
 }
 
 TEST_F(Transfers, RefuseFlashFaultRefusesWriteAndReadHeaders) {
   adapter_ = AdapterModel(3, FaultsFrom("refuse-flash"));
-  EXPECT_EQ(Send(HostReport(protocol::CMD_WRITE_FLASH, {0, 100}))[4], protocol::kRefused);
+  EXPECT_EQ(Send(HostReport(wire::CMD_WRITE_FLASH, {0, 100}))[4], wire::kRefused);
   EXPECT_FALSE(adapter_.ExpectsData()) << "a refused write takes no data";
-  const Report read = Send(HostReport(protocol::CMD_READ_FLASH, {0xFF, 0, 100}));
-  EXPECT_EQ(read[1], protocol::CMD_WRITE_FLASH);
-  EXPECT_EQ(read[4], protocol::kRefused);
-  EXPECT_EQ(Send(HostReport(protocol::CMD_GET_VERSION))[1], protocol::CMD_GET_VERSION);
+  const Report read = Send(HostReport(wire::CMD_READ_FLASH, {0xFF, 0, 100}));
+  EXPECT_EQ(read[1], wire::CMD_WRITE_FLASH);
+  EXPECT_EQ(read[4], wire::kRefused);
+  EXPECT_EQ(Send(HostReport(wire::CMD_GET_VERSION))[1], wire::CMD_GET_VERSION);
 }
 
 TEST_F(Transfers, CorruptReadFaultInvertsOneByteOnItsWayOut) {
   adapter_ = AdapterModel(3, FaultsFrom("corrupt-read:0x41"));
   const auto image = Ramp(128, 0x10);
-  Write(protocol::CMD_WRITE_FLASH, image);
+  Write(wire::CMD_WRITE_FLASH, image);
   auto expected = image;
   expected[0x41] ^= 0xFF;
-  EXPECT_EQ(Read(protocol::CMD_READ_FLASH, 128), expected);
+  EXPECT_EQ(Read(wire::CMD_READ_FLASH, 128), expected);
   EXPECT_EQ(adapter_.chip().flash[0x41], image[0x41]) << "the chip holds the right byte";
-  EXPECT_EQ(Read(protocol::CMD_READ_EEPROM, 128)[0x41], 0xFF) << "the EEPROM reads true";
+  EXPECT_EQ(Read(wire::CMD_READ_EEPROM, 128)[0x41], 0xFF) << "the EEPROM reads true";
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "common/wire/bootloader_wire.h"
 #include "tests/sim/host_reports.h"
-#include "updater/link/bootloader_protocol.h"
 
 namespace sim {
 namespace {
 
 using common::hid::Report;
-namespace protocol = flashgate::protocol;
+namespace wire = common::wire;
 
 std::optional<Report> Send(BootloaderModel& bootloader, const Report& report) {
   std::vector<Report> answers;
@@ -28,30 +28,29 @@ std::optional<Report> Send(BootloaderModel& bootloader, const Report& report) {
 Report WriteBlock(std::size_t address, std::uint8_t first_byte) {
   Report report = common::hid::ErasedReport();
   report[0] = 0;
-  report[1] = protocol::BOOT_WRITE;
+  report[1] = wire::BOOT_WRITE;
   report[2] = static_cast<std::uint8_t>(address >> 10);
   report[3] = static_cast<std::uint8_t>((address >> 6) & 0x0F);
   report[4] = static_cast<std::uint8_t>((address >> 5) & 1);
-  for (std::size_t i = 0; i < protocol::kBlockBytes; ++i) report[5 + i] = static_cast<std::uint8_t>(first_byte + i);
+  for (std::size_t i = 0; i < wire::kBlockBytes; ++i) report[5 + i] = static_cast<std::uint8_t>(first_byte + i);
   return report;
 }
 
 TEST(Bootloader, ConnectEraseFinish) {
   BootloaderModel bootloader;
-  EXPECT_EQ(Send(bootloader, HostReport(protocol::BOOT_CONNECT, {protocol::kConnectKey}))->at(1),
-            protocol::BOOT_CONNECT);
+  EXPECT_EQ(Send(bootloader, HostReport(wire::BOOT_CONNECT, {wire::kConnectKey}))->at(1), wire::BOOT_CONNECT);
   Send(bootloader, WriteBlock(0, 0x10));
 
-  const Report refused = *Send(bootloader, HostReport(protocol::BOOT_ERASE, {0x41}));
-  EXPECT_EQ(refused[1], protocol::BOOT_ERASE);
+  const Report refused = *Send(bootloader, HostReport(wire::BOOT_ERASE, {0x41}));
+  EXPECT_EQ(refused[1], wire::BOOT_ERASE);
   EXPECT_NE(refused[2], 1) << "an erase without its key erases nothing";
   EXPECT_EQ(bootloader.image()[0], 0x10);
 
-  const Report erased = *Send(bootloader, HostReport(protocol::BOOT_ERASE, {protocol::kEraseKey}));
+  const Report erased = *Send(bootloader, HostReport(wire::BOOT_ERASE, {wire::kEraseKey}));
   EXPECT_EQ(erased[2], 1);
   EXPECT_EQ(bootloader.image(), std::vector<std::uint8_t>(0x10000, 0xFF));
 
-  EXPECT_EQ(Send(bootloader, HostReport(protocol::BOOT_FINISH, {1}))->at(1), protocol::BOOT_FINISH);
+  EXPECT_EQ(Send(bootloader, HostReport(wire::BOOT_FINISH, {1}))->at(1), wire::BOOT_FINISH);
   EXPECT_FALSE(Send(bootloader, HostReport(0x7F))) << "the adapter's commands mean nothing here";
 }
 
@@ -60,7 +59,7 @@ TEST(Bootloader, WriteIsEchoedAndKeptAtPageRowAndHalf) {
     BootloaderModel bootloader;
     const Report command = WriteBlock(address, 0xA0);
     const Report echo = *Send(bootloader, command);
-    EXPECT_EQ(echo[1], protocol::BOOT_WRITE_ECHO);
+    EXPECT_EQ(echo[1], wire::BOOT_WRITE_ECHO);
     EXPECT_TRUE(std::equal(command.begin() + 2, command.begin() + 37, echo.begin() + 2)) << "address " << address;
     const auto& image = bootloader.image();
     const auto kept = image.begin() + static_cast<std::ptrdiff_t>(address);
@@ -77,7 +76,7 @@ TEST(Bootloader, BlockOutsideTheImageIsNotEchoed) {
     command[3] = static_cast<std::uint8_t>(row);
     command[4] = static_cast<std::uint8_t>(half);
     const Report answer = *Send(bootloader, command);
-    EXPECT_EQ(answer[1], protocol::BOOT_WRITE_ECHO);
+    EXPECT_EQ(answer[1], wire::BOOT_WRITE_ECHO);
     EXPECT_FALSE(std::equal(command.begin() + 2, command.begin() + 37, answer.begin() + 2));
   }
   EXPECT_EQ(bootloader.image(), std::vector<std::uint8_t>(0x10000, 0xFF));

@@ -13,17 +13,17 @@
 #include <thread>
 #include <vector>
 
+#include "common/wire/adapter_wire.h"
+#include "common/wire/bootloader_wire.h"
 #include "sim/answer_time.h"
 #include "tests/sim/host_reports.h"
-#include "updater/link/bootloader_protocol.h"
-#include "workstation/link/adapter_protocol.h"
 
 namespace sim {
 namespace {
 
 using common::hid::Report;
 using std::chrono::microseconds;
-namespace protocol = orvik::protocol;
+namespace wire = common::wire;
 
 // How long a test waits for something that should come at once; only a
 // failing test waits this long.
@@ -106,21 +106,21 @@ TEST(SimulatedAdapter, IdentityOfAdapterAndBootloader) {
   bootloader_options.mode = SimOptions::Mode::kBootloader;
   const auto adapter = SimulatedAdapter({}).Identity();
   const auto bootloader = SimulatedAdapter(bootloader_options).Identity();
-  EXPECT_EQ(adapter.vendor_id, protocol::kAdapterVendorId);
-  EXPECT_EQ(adapter.product_id, protocol::kAdapterProductId);
-  EXPECT_EQ(adapter.version, protocol::kAdapterVersion);
-  EXPECT_EQ(bootloader.vendor_id, flashgate::protocol::kBootloaderVendorId);
-  EXPECT_EQ(bootloader.product_id, flashgate::protocol::kBootloaderProductId);
-  EXPECT_EQ(bootloader.version, flashgate::protocol::kBootloaderVersion);
+  EXPECT_EQ(adapter.vendor_id, wire::kAdapterVendorId);
+  EXPECT_EQ(adapter.product_id, wire::kAdapterProductId);
+  EXPECT_EQ(adapter.version, wire::kAdapterVersion);
+  EXPECT_EQ(bootloader.vendor_id, wire::kBootloaderVendorId);
+  EXPECT_EQ(bootloader.product_id, wire::kBootloaderProductId);
+  EXPECT_EQ(bootloader.version, wire::kBootloaderVersion);
 }
 
 TEST(SimulatedAdapter, AnswersInOrderAndCountsReportsSinceConnect) {
   RecordingHost host;
   SimulatedAdapter adapter({});
-  adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));  // nobody connected: nothing happens
+  adapter.FromHost(HostReport(wire::CMD_GET_VERSION));  // nobody connected: nothing happens
   adapter.Connect(host.Host());
-  for (const std::uint8_t code : {protocol::CMD_GET_VERSION, protocol::CMD_READY, protocol::CMD_ENTER_PROG,
-                                  protocol::CMD_READ_CONFIG, protocol::CMD_EXIT_PROG}) {
+  for (const std::uint8_t code :
+       {wire::CMD_GET_VERSION, wire::CMD_READY, wire::CMD_ENTER_PROG, wire::CMD_READ_CONFIG, wire::CMD_EXIT_PROG}) {
     adapter.FromHost(HostReport(code, {3}));
   }
   EXPECT_EQ(Codes(host.WaitFor(5)), (std::vector<std::uint8_t>{0x7F, 0x80, 0x81, 0x82, 0x87}));
@@ -188,7 +188,7 @@ TEST(SimulatedAdapter, FixedLatencyAndDelayFaultAddUp) {
   SimulatedAdapter adapter(options);
   adapter.Connect(host.Host());
   const auto sent = SimClock::now();
-  adapter.FromHost(HostReport(protocol::CMD_READY));
+  adapter.FromHost(HostReport(wire::CMD_READY));
   EXPECT_GE(host.WaitFor(1).front().at - sent, microseconds(3000));
   adapter.Disconnect();
 }
@@ -197,7 +197,7 @@ TEST(SimulatedAdapter, DropFaultLosesOneAnswerPerConnection) {
   RecordingHost host;
   SimulatedAdapter adapter(WithFaults("drop:2"));
   adapter.Connect(host.Host());
-  for (const std::uint8_t code : {protocol::CMD_READY, protocol::CMD_ENTER_PROG, protocol::CMD_EXIT_PROG}) {
+  for (const std::uint8_t code : {wire::CMD_READY, wire::CMD_ENTER_PROG, wire::CMD_EXIT_PROG}) {
     adapter.FromHost(HostReport(code));
   }
   // The third answer came, so the second would have come before it.
@@ -210,9 +210,9 @@ TEST(SimulatedAdapter, DisconnectFaultUnplugsOnceAfterAnsweringReportK) {
   RecordingHost first;
   SimulatedAdapter adapter(WithFaults("disconnect:2"));
   adapter.Connect(first.Host());
-  adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));
-  adapter.FromHost(HostReport(protocol::CMD_READY));
-  adapter.FromHost(HostReport(protocol::CMD_ENTER_PROG));  // the device is gone
+  adapter.FromHost(HostReport(wire::CMD_GET_VERSION));
+  adapter.FromHost(HostReport(wire::CMD_READY));
+  adapter.FromHost(HostReport(wire::CMD_ENTER_PROG));  // the device is gone
   first.WaitForUnplug();
   EXPECT_EQ(Codes(first.received()), (std::vector<std::uint8_t>{0x7F, 0x80}));
   EXPECT_EQ(adapter.HostReports(), 2U);
@@ -221,7 +221,7 @@ TEST(SimulatedAdapter, DisconnectFaultUnplugsOnceAfterAnsweringReportK) {
 
   RecordingHost second;
   adapter.Connect(second.Host());
-  for (int i = 0; i < 3; ++i) adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));
+  for (int i = 0; i < 3; ++i) adapter.FromHost(HostReport(wire::CMD_GET_VERSION));
   EXPECT_EQ(second.WaitFor(3).size(), 3U);
   EXPECT_EQ(second.unplugs(), 0) << "a replugged adapter stays";
   adapter.Disconnect();
@@ -233,11 +233,11 @@ TEST(SimulatedAdapter, NoCallbackAfterDisconnectReturns) {
   RecordingHost host;
   SimulatedAdapter adapter(options);
   adapter.Connect(host.Host());
-  adapter.FromHost(HostReport(protocol::CMD_READY));
+  adapter.FromHost(HostReport(wire::CMD_READY));
   adapter.Disconnect();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_TRUE(host.received().empty()) << "the pending answer went with the connection";
-  adapter.FromHost(HostReport(protocol::CMD_READY));
+  adapter.FromHost(HostReport(wire::CMD_READY));
   EXPECT_EQ(adapter.HostReports(), 1U) << "reports after Disconnect are not taken";
 }
 
@@ -253,7 +253,7 @@ TEST(SimulatedAdapter, DisconnectFromInsideTheUnplugCallback) {
                       unplugged = true;
                       done.notify_all();
                     }});
-  adapter->FromHost(HostReport(protocol::CMD_READY));
+  adapter->FromHost(HostReport(wire::CMD_READY));
   std::unique_lock lock(mutex);
   EXPECT_TRUE(done.wait_for(lock, kPatience, [&] { return unplugged; }));
 }
@@ -263,15 +263,15 @@ TEST(SimulatedAdapter, ChipOutlivesTheConnection) {
   RecordingHost first;
   SimulatedAdapter adapter({});
   adapter.Connect(first.Host());
-  adapter.FromHost(HostReport(protocol::CMD_WRITE_FLASH, {0, 4}));
+  adapter.FromHost(HostReport(wire::CMD_WRITE_FLASH, {0, 4}));
   adapter.FromHost(DataReport(image));
   first.WaitFor(2);
   adapter.Disconnect();
 
   RecordingHost second;
   adapter.Connect(second.Host());
-  adapter.FromHost(HostReport(protocol::CMD_READ_FLASH, {0xFF, 0, 4}));
-  adapter.FromHost(HostReport(protocol::CMD_READ_FLASH, {4, 0, 0}));
+  adapter.FromHost(HostReport(wire::CMD_READ_FLASH, {0xFF, 0, 4}));
+  adapter.FromHost(HostReport(wire::CMD_READ_FLASH, {4, 0, 0}));
   const auto received = second.WaitFor(2);
   EXPECT_EQ(std::vector(received[1].report.begin() + 1, received[1].report.begin() + 5), image);
   const auto flash = adapter.Flash();
@@ -284,13 +284,13 @@ TEST(SimulatedAdapter, ReplugForgetsAWriteInProgress) {
   RecordingHost first;
   SimulatedAdapter adapter({});
   adapter.Connect(first.Host());
-  adapter.FromHost(HostReport(protocol::CMD_WRITE_FLASH, {0, 200}));
+  adapter.FromHost(HostReport(wire::CMD_WRITE_FLASH, {0, 200}));
   first.WaitFor(1);
   adapter.Disconnect();
 
   RecordingHost second;
   adapter.Connect(second.Host());
-  adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));
+  adapter.FromHost(HostReport(wire::CMD_GET_VERSION));
   EXPECT_EQ(Codes(second.WaitFor(1)), std::vector<std::uint8_t>{0x7F});
   adapter.Disconnect();
 }
@@ -299,10 +299,10 @@ TEST(SimulatedAdapter, DebugCommandsGoToTheStreamerExceptInsideAWrite) {
   RecordingHost host;
   SimulatedAdapter adapter({});
   adapter.Connect(host.Host());
-  const std::vector<std::uint8_t> looks_like_resume = {protocol::CMD_DEBUG_RESUME, 8};
-  adapter.FromHost(HostReport(protocol::CMD_WRITE_FLASH, {0, 2}));
+  const std::vector<std::uint8_t> looks_like_resume = {wire::CMD_DEBUG_RESUME, 8};
+  adapter.FromHost(HostReport(wire::CMD_WRITE_FLASH, {0, 2}));
   adapter.FromHost(DataReport(looks_like_resume));
-  adapter.FromHost(HostReport(protocol::CMD_DEBUG_START, {3, 1}));
+  adapter.FromHost(HostReport(wire::CMD_DEBUG_START, {3, 1}));
   EXPECT_EQ(Codes(host.WaitFor(3)), (std::vector<std::uint8_t>{0x85, 0x85, 0xB0}));
   const auto flash = adapter.Flash();
   EXPECT_EQ(std::vector(flash.begin(), flash.begin() + 2), looks_like_resume);
@@ -315,19 +315,19 @@ TEST(SimulatedAdapter, TouchFramesStreamUntilPaused) {
   RecordingHost host;
   SimulatedAdapter adapter(options);
   adapter.Connect(host.Host());
-  adapter.FromHost(HostReport(protocol::CMD_DEBUG_START, {3, 1}));
-  adapter.FromHost(HostReport(protocol::CMD_DEBUG_RESUME, {8}));
-  host.WaitForCode(protocol::CMD_DEBUG_RESUME, 3);
-  adapter.FromHost(HostReport(protocol::CMD_DEBUG_PAUSE));
-  adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));
-  host.WaitForCode(protocol::CMD_GET_VERSION);
+  adapter.FromHost(HostReport(wire::CMD_DEBUG_START, {3, 1}));
+  adapter.FromHost(HostReport(wire::CMD_DEBUG_RESUME, {8}));
+  host.WaitForCode(wire::CMD_DEBUG_RESUME, 3);
+  adapter.FromHost(HostReport(wire::CMD_DEBUG_PAUSE));
+  adapter.FromHost(HostReport(wire::CMD_GET_VERSION));
+  host.WaitForCode(wire::CMD_GET_VERSION);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));  // ten frame intervals
-  adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));
+  adapter.FromHost(HostReport(wire::CMD_GET_VERSION));
 
-  const auto codes = Codes(host.WaitForCode(protocol::CMD_GET_VERSION, 2));
-  EXPECT_EQ(codes.front(), protocol::CMD_DEBUG_START);
-  const auto paused = std::find(codes.begin(), codes.end(), protocol::CMD_GET_VERSION);
-  EXPECT_EQ(std::count(paused, codes.end(), protocol::CMD_DEBUG_RESUME), 0) << "no frame after the pause";
+  const auto codes = Codes(host.WaitForCode(wire::CMD_GET_VERSION, 2));
+  EXPECT_EQ(codes.front(), wire::CMD_DEBUG_START);
+  const auto paused = std::find(codes.begin(), codes.end(), wire::CMD_GET_VERSION);
+  EXPECT_EQ(std::count(paused, codes.end(), wire::CMD_DEBUG_RESUME), 0) << "no frame after the pause";
   adapter.Disconnect();
 }
 
@@ -337,9 +337,9 @@ TEST(SimulatedAdapter, BootloaderModeKeepsTheImage) {
   RecordingHost host;
   SimulatedAdapter adapter(options);
   adapter.Connect(host.Host());
-  adapter.FromHost(HostReport(protocol::CMD_GET_VERSION));  // no such command here
-  adapter.FromHost(HostReport(flashgate::protocol::BOOT_CONNECT, {flashgate::protocol::kConnectKey}));
-  adapter.FromHost(HostReport(flashgate::protocol::BOOT_WRITE, {0, 1, 0, 0x42}));
+  adapter.FromHost(HostReport(wire::CMD_GET_VERSION));  // no such command here
+  adapter.FromHost(HostReport(wire::BOOT_CONNECT, {wire::kConnectKey}));
+  adapter.FromHost(HostReport(wire::BOOT_WRITE, {0, 1, 0, 0x42}));
   const auto received = host.WaitFor(2);
   EXPECT_EQ(Codes(received), (std::vector<std::uint8_t>{0xE0, 0xE3}));
   EXPECT_EQ(adapter.BootloaderImage()[64], 0x42);

@@ -6,8 +6,8 @@
 
 #include "common/hid/loopback_transport.h"
 #include "common/hid/report_peer.h"
-#include "common/hid/tcp_report_server.h"
-#include "common/hid/tcp_transport.h"
+#include "common/hid/tcp/tcp_report_server.h"
+#include "common/hid/tcp/tcp_transport.h"
 
 namespace test_support {
 

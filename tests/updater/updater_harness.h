@@ -25,13 +25,13 @@
 #include "updater/core/update_queue.h"
 #include "updater/core/update_view.h"
 
-namespace flashgate::test {
+namespace updater::testing {
 
 using common::hid::Report;
 using namespace std::chrono_literals;
 
 // Everything the updater did to its window.
-class RecordingView final : public UpdateView {
+class RecordingView final : public core::UpdateView {
  public:
   std::vector<std::string> messages;
   std::vector<std::string> boxes;
@@ -87,7 +87,7 @@ class UpdaterTest : public ::testing::Test {
  protected:
   // A quarter second per answer: a loaded machine must not turn a slow
   // answer into a time-out, and the tests of time-outs wait it only once.
-  static constexpr UpdateTimings kTimings{250ms, 250ms};
+  static constexpr core::UpdateTimings kTimings{250ms, 250ms};
   static constexpr auto kSafetyCap = 20s;  // only a broken flow ever reaches it
 
   // The window's start with the bootloader present: discovery and the
@@ -97,40 +97,41 @@ class UpdaterTest : public ::testing::Test {
     transport_.Plug("boot", bootloader_);
     updater_.Initialise();
     bool connected = false, arrived = false;
-    ASSERT_TRUE(RunUntil([&](const UpdateQueue::Event& event) {
-      connected = connected || IsStatus(event, protocol::US_CONNECTED);
+    ASSERT_TRUE(RunUntil([&](const core::UpdateQueue::Event& event) {
+      connected = connected || IsStatus(event, link::US_CONNECTED);
       arrived = arrived || IsDevice(event, common::hid::DeviceEvent::Kind::kArrival, "boot");
       return connected && arrived;
     }));
   }
 
-  static bool IsStatus(const UpdateQueue::Event& event, protocol::UpdateStatusCode code) {
-    const auto* status = std::get_if<UpdateStatus>(&event);
+  static bool IsStatus(const core::UpdateQueue::Event& event, link::UpdateStatusCode code) {
+    const auto* status = std::get_if<link::UpdateStatus>(&event);
     return status != nullptr && status->code == code;
   }
-  static bool IsDevice(const UpdateQueue::Event& event, common::hid::DeviceEvent::Kind kind, std::string_view path) {
+  static bool IsDevice(const core::UpdateQueue::Event& event, common::hid::DeviceEvent::Kind kind,
+                       std::string_view path) {
     const auto* change = std::get_if<common::hid::DeviceEvent>(&event);
     return change != nullptr && change->kind == kind && change->path == path;
   }
 
   // Handles events until `done` holds after one; false when none came.
-  bool RunUntil(const std::function<bool(const UpdateQueue::Event&)>& done) {
-    while (const auto event = PumpUpdateEvent(queue_, updater_, kSafetyCap)) {
+  bool RunUntil(const std::function<bool(const core::UpdateQueue::Event&)>& done) {
+    while (const auto event = core::PumpUpdateEvent(queue_, updater_, kSafetyCap)) {
       if (done(*event)) return true;
     }
     return false;
   }
-  bool RunUntil(protocol::UpdateStatusCode code) {
-    return RunUntil([code](const UpdateQueue::Event& event) { return IsStatus(event, code); });
+  bool RunUntil(link::UpdateStatusCode code) {
+    return RunUntil([code](const core::UpdateQueue::Event& event) { return IsStatus(event, code); });
   }
   bool RunUntilDevice(common::hid::DeviceEvent::Kind kind, std::string_view path) {
-    return RunUntil([&](const UpdateQueue::Event& event) { return IsDevice(event, kind, path); });
+    return RunUntil([&](const core::UpdateQueue::Event& event) { return IsDevice(event, kind, path); });
   }
   // Handles events until one of the statuses that end an update; its code.
-  std::optional<protocol::UpdateStatusCode> RunUpdate() {
-    std::optional<protocol::UpdateStatusCode> end;
-    RunUntil([&end](const UpdateQueue::Event& event) {
-      for (const auto code : {protocol::US_DONE, protocol::US_FAILED, protocol::US_TIMEOUT}) {
+  std::optional<link::UpdateStatusCode> RunUpdate() {
+    std::optional<link::UpdateStatusCode> end;
+    RunUntil([&end](const core::UpdateQueue::Event& event) {
+      for (const auto code : {link::US_DONE, link::US_FAILED, link::US_TIMEOUT}) {
         if (IsStatus(event, code)) end = code;
       }
       return end.has_value();
@@ -149,11 +150,11 @@ class UpdaterTest : public ::testing::Test {
   test_support::TempDir dir_;
   common::hid::LoopbackTransport transport_;
   std::shared_ptr<TappedBootloader> bootloader_;
-  UpdateQueue queue_;
+  core::UpdateQueue queue_;
   RecordingView view_;
-  FirmwareUpdater updater_{transport_, queue_, view_, kTimings};
+  core::FirmwareUpdater updater_{transport_, queue_, view_, kTimings};
   std::unique_ptr<common::hid::DeviceWatch> watch_ =
       transport_.Watch([this](const common::hid::DeviceEvent& event) { queue_.PostDeviceEvent(event); });
 };
 
-}  // namespace flashgate::test
+}  // namespace updater::testing

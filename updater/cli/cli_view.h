@@ -7,12 +7,12 @@
 #include "common/terminal/console.h"
 #include "updater/core/update_view.h"
 
-namespace flashgate::cli {
+namespace updater::cli {
 
 // The updater's window on a terminal: message-list lines on stdout and
 // message boxes on stderr as they come (kept for --json instead), and the
 // progress bar on stderr when a person watches.
-class CliView final : public UpdateView {
+class CliView final : public core::UpdateView {
  public:
   CliView(std::ostream& out, std::ostream& err, bool json, bool progress_bar)
       : console_(out, err, json, progress_bar) {}
@@ -31,4 +31,4 @@ class CliView final : public UpdateView {
   common::terminal::Console console_;
 };
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

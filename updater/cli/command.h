@@ -6,7 +6,7 @@
 #include "common/terminal/command_dispatch.h"
 #include "updater/cli/global_options.h"
 
-namespace flashgate::cli {
+namespace updater::cli {
 
 struct CommandContext {
   const GlobalOptions& options;
@@ -21,4 +21,4 @@ using Commands = common::terminal::Commands<CommandContext>;
 void AddUpdateCommand(CLI::App& app, Commands& commands);
 void AddInfoCommand(CLI::App& app, Commands& commands);
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

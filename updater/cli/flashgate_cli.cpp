@@ -3,7 +3,7 @@
 #include "common/terminal/command_dispatch.h"
 #include "updater/cli/command.h"
 
-namespace flashgate::cli {
+namespace updater::cli {
 
 static_assert(kBadInput == common::terminal::kBadUsage, "bad usage exits as bad input");
 
@@ -44,4 +44,4 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       });
 }
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

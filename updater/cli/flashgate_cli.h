@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-namespace flashgate::cli {
+namespace updater::cli {
 
 // Exit codes shared by every command, as orvik-cli's.
 enum ExitCode : int {
@@ -16,4 +16,4 @@ enum ExitCode : int {
 // it in-process.
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

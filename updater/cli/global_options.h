@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace flashgate::cli {
+namespace updater::cli {
 
 // Options every command understands, before or after the command name.
 struct GlobalOptions {
@@ -12,4 +12,4 @@ struct GlobalOptions {
   int erase_wait_ms = 2000;
 };
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

@@ -6,11 +6,11 @@
 #include "updater/cli/flashgate_cli.h"
 #include "updater/core/firmware_image.h"
 
-namespace flashgate::cli {
+namespace updater::cli {
 namespace {
 
 int Info(const std::string& file, const CommandContext& context) {
-  const OpenedImage image = OpenFirmwareImage(file);
+  const core::OpenedImage image = core::OpenFirmwareImage(file);
   nlohmann::json messages(image.message_boxes);
   if (image.accepted()) messages.push_back(image.OpenedLine());
   if (context.options.json) {
@@ -34,4 +34,4 @@ void AddInfoCommand(CLI::App& app, Commands& commands) {
   commands.push_back({info, [file](const CommandContext& context) { return Info(*file, context); }});
 }
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

@@ -2,4 +2,4 @@
 
 #include "updater/cli/flashgate_cli.h"
 
-int main(int argc, char** argv) { return flashgate::cli::Run(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return updater::cli::Run(argc, argv, std::cout, std::cerr); }

@@ -5,7 +5,7 @@
 #include "updater/cli/flashgate_cli.h"
 #include "updater/cli/update_session.h"
 
-namespace flashgate::cli {
+namespace updater::cli {
 namespace {
 
 int Update(const std::string& file, const CommandContext& context) {
@@ -15,7 +15,7 @@ int Update(const std::string& file, const CommandContext& context) {
     context.err << error << '\n';
     return kBadInput;
   }
-  return session->Report(session->Update(OpenFirmwareImage(file)), {{"file", file}});
+  return session->Report(session->Update(core::OpenFirmwareImage(file)), {{"file", file}});
 }
 
 }  // namespace
@@ -28,4 +28,4 @@ void AddUpdateCommand(CLI::App& app, Commands& commands) {
   commands.push_back({update, [file](const CommandContext& context) { return Update(*file, context); }});
 }
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

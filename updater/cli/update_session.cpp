@@ -7,23 +7,23 @@
 #include "updater/cli/flashgate_cli.h"
 #include "updater/core/update_pump.h"
 
-namespace flashgate::cli {
+namespace updater::cli {
 namespace {
 
-using namespace protocol;
+using enum link::UpdateStatusCode;
 using std::chrono::milliseconds;
 
 constexpr const char* kOutcomeNames[] = {"succeeded", "failed", "bad-input", "no-adapter"};
 
 // The statuses that end an update, and the exit code each gives.
 struct UpdateEnd {
-  UpdateStatusCode code;
+  link::UpdateStatusCode code;
   int exit_code;
 };
 constexpr UpdateEnd kUpdateEnds[] = {{US_DONE, kSuccess}, {US_FAILED, kFailed}, {US_TIMEOUT, kNoAdapter}};
 
-const UpdateEnd* EndOf(const UpdateQueue::Event& event) {
-  const auto* status = std::get_if<UpdateStatus>(&event);
+const UpdateEnd* EndOf(const core::UpdateQueue::Event& event) {
+  const auto* status = std::get_if<link::UpdateStatus>(&event);
   if (status == nullptr) return nullptr;
   for (const UpdateEnd& end : kUpdateEnds) {
     if (end.code == status->code) return &end;
@@ -31,8 +31,8 @@ const UpdateEnd* EndOf(const UpdateQueue::Event& event) {
   return nullptr;
 }
 
-bool IsStatus(const UpdateQueue::Event& event, UpdateStatusCode code) {
-  const auto* status = std::get_if<UpdateStatus>(&event);
+bool IsStatus(const core::UpdateQueue::Event& event, link::UpdateStatusCode code) {
+  const auto* status = std::get_if<link::UpdateStatus>(&event);
   return status != nullptr && status->code == code;
 }
 
@@ -55,12 +55,12 @@ std::unique_ptr<UpdateSession> UpdateSession::Open(const CommandContext& context
       error);
   if (!session->transport_) return nullptr;
   session->updater_ =
-      std::make_unique<FirmwareUpdater>(*session->transport_, session->queue_, session->view_, session->timings_);
+      std::make_unique<core::FirmwareUpdater>(*session->transport_, session->queue_, session->view_, session->timings_);
   return session;
 }
 
 bool UpdateSession::PumpUntil(const Done& done, milliseconds quiet) {
-  while (const auto event = PumpUpdateEvent(queue_, *updater_, quiet)) {
+  while (const auto event = core::PumpUpdateEvent(queue_, *updater_, quiet)) {
     if (done(*event)) return true;
   }
   return false;
@@ -73,14 +73,15 @@ std::optional<int> UpdateSession::Connect() {
     context_.err << "flashgate-cli: no bootloader (0483:5750 version 0x0100) on " << context_.options.adapter << '\n';
     return kNoAdapter;
   }
-  if (!PumpUntil([](const UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); }, timings_.answer_wait)) {
+  if (!PumpUntil([](const core::UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); },
+                 timings_.answer_wait)) {
     context_.err << "flashgate-cli: the bootloader did not answer the connect command\n";
     return kNoAdapter;
   }
   return std::nullopt;
 }
 
-int UpdateSession::Update(OpenedImage image) {
+int UpdateSession::Update(core::OpenedImage image) {
   if (!image.accepted()) {
     for (const std::string_view box : image.message_boxes) view_.ShowMessageBox(box);
     return kBadInput;
@@ -92,13 +93,14 @@ int UpdateSession::Update(OpenedImage image) {
   const UpdateEnd* end = nullptr;
   // The thread is never silent for longer than one of its waits.
   const milliseconds quiet = timings_.erase_wait + timings_.answer_wait;
-  if (!PumpUntil([&end](const UpdateQueue::Event& event) { return (end = EndOf(event)) != nullptr; }, quiet)) {
+  if (!PumpUntil([&end](const core::UpdateQueue::Event& event) { return (end = EndOf(event)) != nullptr; }, quiet)) {
     context_.err << "flashgate-cli: the update stopped reporting\n";
     return kNoAdapter;
   }
   // After a time-out the window reconnects; its lines belong to the story.
   if (end->code == US_TIMEOUT && updater_->link_open()) {
-    PumpUntil([](const UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); }, timings_.answer_wait);
+    PumpUntil([](const core::UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); },
+              timings_.answer_wait);
   }
   return end->exit_code;
 }
@@ -116,4 +118,4 @@ int UpdateSession::Report(int code, nlohmann::json extra) {
   return code;
 }
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

@@ -14,7 +14,7 @@
 #include "updater/core/firmware_updater.h"
 #include "updater/core/update_queue.h"
 
-namespace flashgate::cli {
+namespace updater::cli {
 
 // The updater's window driven from the command line: the bootloader the
 // options name, the queue its statuses and device changes wait in, and this
@@ -26,7 +26,7 @@ class UpdateSession {
 
   // Opens `image` as "打开文件" does once the bootloader answered the connect
   // command, then runs the update to its end. Returns the exit code.
-  int Update(OpenedImage image);
+  int Update(core::OpenedImage image);
 
   // Prints the --json object (outcome, messages, length, elapsed time and
   // `extra`); returns `code`.
@@ -39,17 +39,17 @@ class UpdateSession {
   std::optional<int> Connect();
   // Hands events to the updater until `done` holds after one. False when
   // nothing arrived within `quiet`.
-  using Done = std::function<bool(const UpdateQueue::Event&)>;
+  using Done = std::function<bool(const core::UpdateQueue::Event&)>;
   bool PumpUntil(const Done& done, std::chrono::milliseconds quiet);
 
   const CommandContext& context_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-  const UpdateTimings timings_;
+  const core::UpdateTimings timings_;
   std::unique_ptr<common::hid::Transport> transport_;
-  UpdateQueue queue_;
+  core::UpdateQueue queue_;
   CliView view_;
-  std::unique_ptr<FirmwareUpdater> updater_;
+  std::unique_ptr<core::FirmwareUpdater> updater_;
   std::unique_ptr<common::hid::DeviceWatch> watch_;  // last: stops posting before the rest goes
 };
 
-}  // namespace flashgate::cli
+}  // namespace updater::cli

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
-namespace flashgate {
+namespace updater::core {
 namespace {
 
 using common::hid::Report;
-using namespace protocol;
+using enum common::wire::BootCommand;
+using common::wire::kBlockBytes;
+using common::wire::kConnectKey;
+using common::wire::kEraseKey;
+using common::wire::kFinishAbort;
+using common::wire::kFinishComplete;
 
 constexpr std::size_t kCommandAt = 1, kParameterAt = 2;
 // BOOT_WRITE: OUT[2] page, OUT[3] row, OUT[4] half row, OUT[5..36] the data.
@@ -14,7 +19,7 @@ constexpr std::size_t kPageAt = 2, kRowAt = 3, kHalfAt = 4, kDataAt = 5;
 constexpr std::size_t kEchoFirst = 2, kEchoEnd = kDataAt + kBlockBytes;  // R[2..36] repeat OUT[2..36]
 constexpr std::uint8_t kPadding = 0xFF;
 
-void PutCommand(Report& out, Command command, std::uint8_t parameter) {
+void PutCommand(Report& out, common::wire::BootCommand command, std::uint8_t parameter) {
   out[kCommandAt] = command;
   out[kParameterAt] = parameter;
 }
@@ -41,4 +46,4 @@ bool IsExactEcho(const Report& sent, const Report& answer) {
          std::equal(sent.begin() + kEchoFirst, sent.begin() + kEchoEnd, answer.begin() + kEchoFirst);
 }
 
-}  // namespace flashgate
+}  // namespace updater::core

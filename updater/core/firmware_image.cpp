@@ -4,7 +4,7 @@
 #include "common/text/format.h"
 #include "updater/core/update_texts.h"
 
-namespace flashgate {
+namespace updater::core {
 
 std::string OpenedImage::OpenedLine() const { return common::text::Format(texts::kImageOpened, length); }
 
@@ -17,4 +17,4 @@ OpenedImage OpenFirmwareImage(const std::filesystem::path& path) {
   return image;
 }
 
-}  // namespace flashgate
+}  // namespace updater::core

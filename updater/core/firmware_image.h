@@ -9,7 +9,7 @@
 
 #include "common/hex/image_buffer.h"
 
-namespace flashgate {
+namespace updater::core {
 
 // A firmware image as the updater's "打开文件" reads it: Intel HEX (records
 // other than data passed over) or a raw binary of up to 65,536 bytes, by the
@@ -30,4 +30,4 @@ struct OpenedImage {
 
 [[nodiscard]] OpenedImage OpenFirmwareImage(const std::filesystem::path& path);
 
-}  // namespace flashgate
+}  // namespace updater::core

@@ -7,10 +7,8 @@
 #include "updater/core/boot_commands.h"
 #include "updater/core/update_texts.h"
 
-namespace flashgate {
+namespace updater::core {
 namespace {
-
-using namespace protocol;
 
 struct Buttons {
   bool open_file;
@@ -32,7 +30,7 @@ constexpr int kFullProgress = 100;
 
 }  // namespace
 
-FirmwareUpdater::FirmwareUpdater(common::hid::Transport& transport, UpdateEventSink& sink, UpdateView& view,
+FirmwareUpdater::FirmwareUpdater(common::hid::Transport& transport, link::UpdateEventSink& sink, UpdateView& view,
                                  UpdateTimings timings)
     : sink_(sink), view_(view), timings_(timings), link_(transport, sink) {
   common::hex::Erase(*image_);
@@ -106,7 +104,7 @@ bool FirmwareUpdater::StartUpdate() {
   return false;
 }
 
-void FirmwareUpdater::HandleStatus(const UpdateStatus& status) {
+void FirmwareUpdater::HandleStatus(const link::UpdateStatus& status) {
   // By UpdateStatusCode.
   static constexpr void (FirmwareUpdater::*kHandlers[])(int) = {
       &FirmwareUpdater::OnConnected, &FirmwareUpdater::OnTimeout, &FirmwareUpdater::OnErased, &FirmwareUpdater::OnStart,
@@ -164,4 +162,4 @@ void FirmwareUpdater::OnDone(int) {
   view_.AppendMessage(texts::kUpdateDone);
 }
 
-}  // namespace flashgate
+}  // namespace updater::core

@@ -14,7 +14,7 @@
 #include "updater/link/boot_link.h"
 #include "updater/link/update_events.h"
 
-namespace flashgate {
+namespace updater::core {
 
 // Where the updater stands; each state fixes the two buttons.
 enum class UpdaterState {
@@ -30,7 +30,7 @@ enum class UpdaterState {
 // every status posted to `sink` and every device change, in order.
 class FirmwareUpdater {
  public:
-  FirmwareUpdater(common::hid::Transport& transport, UpdateEventSink& sink, UpdateView& view,
+  FirmwareUpdater(common::hid::Transport& transport, link::UpdateEventSink& sink, UpdateView& view,
                   UpdateTimings timings = {});
   ~FirmwareUpdater();
   FirmwareUpdater(const FirmwareUpdater&) = delete;
@@ -49,7 +49,7 @@ class FirmwareUpdater {
   // or when the update thread could not be created.
   bool StartUpdate();
 
-  void HandleStatus(const UpdateStatus& status);
+  void HandleStatus(const link::UpdateStatus& status);
 
   [[nodiscard]] UpdaterState state() const { return state_; }
   [[nodiscard]] bool link_open() const { return link_.is_open(); }
@@ -68,15 +68,15 @@ class FirmwareUpdater {
   void OnFailed(int);
   void OnDone(int);
 
-  UpdateEventSink& sink_;
+  link::UpdateEventSink& sink_;
   UpdateView& view_;
   const UpdateTimings timings_;
   UpdaterState state_ = UpdaterState::kNoBootloader;
   std::unique_ptr<common::hex::ImageBuffer> image_ = std::make_unique<common::hex::ImageBuffer>();
   std::uint32_t image_length_ = 0;
 
-  BootLink link_;
+  link::BootLink link_;
   std::unique_ptr<UpdateThread> update_;  // after the link: ends before it
 };
 
-}  // namespace flashgate
+}  // namespace updater::core

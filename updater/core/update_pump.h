@@ -7,7 +7,7 @@
 #include "updater/core/firmware_updater.h"
 #include "updater/core/update_queue.h"
 
-namespace flashgate {
+namespace updater::core {
 
 // Hands the next event waiting in `queue` to `updater` on this thread and
 // returns it; nullopt when nothing arrived within `quiet`.
@@ -15,7 +15,7 @@ inline std::optional<UpdateQueue::Event> PumpUpdateEvent(UpdateQueue& queue, Fir
                                                          std::chrono::milliseconds quiet) {
   auto event = queue.Next(quiet);
   if (!event) return std::nullopt;
-  if (const auto* status = std::get_if<UpdateStatus>(&*event)) {
+  if (const auto* status = std::get_if<link::UpdateStatus>(&*event)) {
     updater.HandleStatus(*status);
   } else {
     updater.DeviceChanged(std::get<common::hid::DeviceEvent>(*event));
@@ -23,4 +23,4 @@ inline std::optional<UpdateQueue::Event> PumpUpdateEvent(UpdateQueue& queue, Fir
   return event;
 }
 
-}  // namespace flashgate
+}  // namespace updater::core

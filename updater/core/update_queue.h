@@ -10,17 +10,17 @@
 #include "common/hid/transport.h"
 #include "updater/link/update_events.h"
 
-namespace flashgate {
+namespace updater::core {
 
 // The updater's events for a front end without a window (the command line,
 // tests, benchmarks): the statuses of the link and the update thread, and
 // device arrivals and removals, wait here until the one thread that runs the
 // updater takes them, as the window's message loop would.
-class UpdateQueue final : public UpdateEventSink {
+class UpdateQueue final : public link::UpdateEventSink {
  public:
-  using Event = std::variant<UpdateStatus, common::hid::DeviceEvent>;
+  using Event = std::variant<link::UpdateStatus, common::hid::DeviceEvent>;
 
-  void PostUpdateStatus(const UpdateStatus& status) override { Push(status); }
+  void PostUpdateStatus(const link::UpdateStatus& status) override { Push(status); }
   // For a device watch's callback, which runs on the watch's own thread.
   void PostDeviceEvent(const common::hid::DeviceEvent& event) { Push(event); }
 
@@ -47,4 +47,4 @@ class UpdateQueue final : public UpdateEventSink {
   std::deque<Event> events_;
 };
 
-}  // namespace flashgate
+}  // namespace updater::core

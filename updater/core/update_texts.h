@@ -3,7 +3,7 @@
 #include <string_view>
 
 // What the updater's window says. The updater has no English texts.
-namespace flashgate::texts {
+namespace updater::core::texts {
 
 // Connection.
 inline constexpr std::string_view kDeviceFound = "发现USB设备!";
@@ -23,4 +23,4 @@ inline constexpr std::string_view kWriteBytes = "写入%d字节……";
 inline constexpr std::string_view kUpdateFailed = "更新固件出错,请重新操作!";
 inline constexpr std::string_view kUpdateDone = "更新固件完成,准备执行固件程序!";
 
-}  // namespace flashgate::texts
+}  // namespace updater::core::texts

@@ -5,12 +5,13 @@
 
 #include "updater/core/boot_commands.h"
 
-namespace flashgate {
+namespace updater::core {
 
 using common::hid::Report;
-using namespace protocol;
+using common::wire::kBlockBytes;
+using enum link::UpdateStatusCode;
 
-UpdateThread::UpdateThread(BootLink& link, UpdateEventSink& sink, UpdateTimings timings)
+UpdateThread::UpdateThread(link::BootLink& link, link::UpdateEventSink& sink, UpdateTimings timings)
     : link_(link), sink_(sink), timings_(timings) {}
 
 UpdateThread::~UpdateThread() {
@@ -61,7 +62,7 @@ std::optional<Report> UpdateThread::Exchange(std::chrono::milliseconds limit) {
 }
 
 // The exit code is there before the window hears of the end.
-void UpdateThread::End(UpdateStatusCode code, int exit_code) {
+void UpdateThread::End(link::UpdateStatusCode code, int exit_code) {
   exit_code_ = exit_code;
   Post(code);
 }
@@ -96,4 +97,4 @@ void UpdateThread::Run() {
   End(US_DONE, kExitDone);
 }
 
-}  // namespace flashgate
+}  // namespace updater::core

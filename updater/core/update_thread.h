@@ -13,7 +13,7 @@
 #include "updater/link/boot_link.h"
 #include "updater/link/update_events.h"
 
-namespace flashgate {
+namespace updater::core {
 
 // One update: erase, the image in 32-byte writes that the bootloader echoes
 // back, and the finish command. It reaches the window only through statuses
@@ -26,7 +26,7 @@ class UpdateThread {
   static constexpr int kExitFailed = 0;
   static constexpr int kExitDone = 1;
 
-  UpdateThread(BootLink& link, UpdateEventSink& sink, UpdateTimings timings);
+  UpdateThread(link::BootLink& link, link::UpdateEventSink& sink, UpdateTimings timings);
   // Gives up a wait for the window's US_START, then joins. A wait for an
   // answer ends with BootLink::StopWaiting, or after its time limit.
   ~UpdateThread();
@@ -45,15 +45,15 @@ class UpdateThread {
 
  private:
   void Run();
-  void End(protocol::UpdateStatusCode code, int exit_code);
+  void End(link::UpdateStatusCode code, int exit_code);
   // Clears the response, sends the output report and waits for the answer.
   std::optional<common::hid::Report> Exchange(std::chrono::milliseconds limit);
   // The length handed over; nullopt when the thread was abandoned first.
   std::optional<std::uint32_t> AwaitTransfer();
-  void Post(protocol::UpdateStatusCode code, int argument = 0) { sink_.PostUpdateStatus({code, argument}); }
+  void Post(link::UpdateStatusCode code, int argument = 0) { sink_.PostUpdateStatus({code, argument}); }
 
-  BootLink& link_;
-  UpdateEventSink& sink_;
+  link::BootLink& link_;
+  link::UpdateEventSink& sink_;
   const UpdateTimings timings_;
 
   std::mutex mutex_;  // source_, total_, handed_over_, abandoned_
@@ -67,4 +67,4 @@ class UpdateThread {
   std::thread thread_;  // last: runs on everything above
 };
 
-}  // namespace flashgate
+}  // namespace updater::core

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace flashgate {
+namespace updater::core {
 
 // How long an update waits for each answer of the bootloader; tests shorten them.
 struct UpdateTimings {
@@ -10,4 +10,4 @@ struct UpdateTimings {
   std::chrono::milliseconds answer_wait{1000};  // each write, and the finish
 };
 
-}  // namespace flashgate
+}  // namespace updater::core

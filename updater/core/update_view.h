@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace flashgate {
+namespace updater::core {
 
 // What the updater changes in its window: the message list (1004), message
 // boxes, the two buttons "打开文件" (1000) and "更新固件" (1001), the progress
@@ -21,4 +21,4 @@ class UpdateView {
   virtual void ShowImageDump(std::string text) = 0;
 };
 
-}  // namespace flashgate
+}  // namespace updater::core

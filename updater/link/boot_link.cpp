@@ -1,8 +1,13 @@
 #include "updater/link/boot_link.h"
 
-namespace flashgate {
+#include "common/wire/bootloader_wire.h"
 
-using namespace protocol;
+namespace updater::link {
+
+using enum common::wire::BootCommand;
+using common::wire::kBootloaderProductId;
+using common::wire::kBootloaderVendorId;
+using common::wire::kBootloaderVersion;
 
 BootLink::BootLink(common::hid::Transport& transport, UpdateEventSink& sink)
     : sink_(sink),
@@ -27,4 +32,4 @@ void BootLink::Dispatch(const common::hid::Report& answer) {
   }
 }
 
-}  // namespace flashgate
+}  // namespace updater::link

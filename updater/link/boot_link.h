@@ -7,7 +7,7 @@
 #include "common/hid/report_link.h"
 #include "updater/link/update_events.h"
 
-namespace flashgate {
+namespace updater::link {
 
 // The updater's link: the same report link as the workstation's, looking
 // for the bootloader (version 0x0100), posting no status after discovery,
@@ -42,4 +42,4 @@ class BootLink {
   common::hid::ReportLink link_;  // last: its reader dispatches into the members above
 };
 
-}  // namespace flashgate
+}  // namespace updater::link

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "updater/link/bootloader_protocol.h"
+#include "updater/link/update_status_codes.h"
 
-namespace flashgate {
+namespace updater::link {
 
 struct UpdateStatus {
-  protocol::UpdateStatusCode code;
+  UpdateStatusCode code;
   int argument = 0;  // US_ERASED: the erase result byte
 };
 
@@ -17,4 +17,4 @@ class UpdateEventSink {
   virtual void PostUpdateStatus(const UpdateStatus& status) = 0;
 };
 
-}  // namespace flashgate
+}  // namespace updater::link

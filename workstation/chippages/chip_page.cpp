@@ -5,7 +5,7 @@
 #include "common/text/format.h"
 #include "workstation/chippages/hex_edit.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 ChipPage::ChipPage(PageModel model)
     : model_(std::move(model)), bytes_(model_.bytes.size(), 0), labels_(model_.bytes.size()), title_(model_.title) {
@@ -169,4 +169,4 @@ void ChipPage::Rebind(std::vector<Binding> load, std::vector<Binding> save) {
   model_.save = std::move(save);
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

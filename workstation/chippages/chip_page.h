@@ -9,7 +9,7 @@
 #include "common/ini/private_profile.h"
 #include "workstation/chippages/page_model.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // What a control shows and allows right now.
 struct ControlState {
@@ -88,4 +88,4 @@ class ChipPage {
   bool save_button_visible_ = true;
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

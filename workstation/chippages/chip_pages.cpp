@@ -9,7 +9,7 @@
 #include "workstation/chippages/families/zq3106.h"
 #include "workstation/chippages/families/zq3120.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 // Which page pair serves an IC_type (the chip catalogue's page columns).
@@ -28,22 +28,22 @@ Family FamilyOf(int IC_type) {
 // Members in the order the programming page creates the pages: the
 // configuration pages, then the trim pages.
 struct ChipPages::Pages {
-  CZQ3120Confg zq3120;
-  CZQ3101Confg zq3101;
-  CZQ3102Confg zq3102;
-  CZQ3103Confg zq3103;
-  CZQ3106Confg zq3106;
-  CMCU01Confg mcu01;
-  CMCU02Confg mcu02;
-  CZQ3120Adt zq3120_trim;
-  CZQ3101Adt zq3101_trim;
-  CZQ3102Adt zq3102_trim;
-  CZQ3103Adt zq3103_trim;
-  CZQ3106Adt zq3106_trim;
-  MCU01Adt mcu01_trim;
-  CMCU02Adt mcu02_trim;
-  CMCU04 mcu04;
-  CMCU04_Adt mcu04_trim;
+  Zq3120ConfigPage zq3120;
+  Zq3101ConfigPage zq3101;
+  Zq3102ConfigPage zq3102;
+  Zq3103ConfigPage zq3103;
+  Zq3106ConfigPage zq3106;
+  Mcu01ConfigPage mcu01;
+  Mcu02ConfigPage mcu02;
+  Zq3120TrimPage zq3120_trim;
+  Zq3101TrimPage zq3101_trim;
+  Zq3102TrimPage zq3102_trim;
+  Zq3103TrimPage zq3103_trim;
+  Zq3106TrimPage zq3106_trim;
+  Mcu01TrimPage mcu01_trim;
+  Mcu02TrimPage mcu02_trim;
+  Mcu04ConfigPage mcu04;
+  Mcu04TrimPage mcu04_trim;
 };
 
 ChipPages::ChipPages() : pages_(std::make_unique<Pages>()) {}
@@ -237,4 +237,4 @@ std::vector<std::uint8_t> ChipPages::ProductionFileBytes(int IC_type) const {
   return {};
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -11,24 +11,24 @@
 #include "common/text/language.h"
 #include "workstation/chippages/chip_page.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
-class CZQ3120Confg;
-class CZQ3101Confg;
-class CZQ3102Confg;
-class CZQ3103Confg;
-class CZQ3106Confg;
-class CMCU01Confg;
-class CMCU02Confg;
-class CMCU04;
-class CZQ3120Adt;
-class CZQ3101Adt;
-class CZQ3102Adt;
-class CZQ3103Adt;
-class CZQ3106Adt;
-class MCU01Adt;
-class CMCU02Adt;
-class CMCU04_Adt;
+class Zq3120ConfigPage;
+class Zq3101ConfigPage;
+class Zq3102ConfigPage;
+class Zq3103ConfigPage;
+class Zq3106ConfigPage;
+class Mcu01ConfigPage;
+class Mcu02ConfigPage;
+class Mcu04ConfigPage;
+class Zq3120TrimPage;
+class Zq3101TrimPage;
+class Zq3102TrimPage;
+class Zq3103TrimPage;
+class Zq3106TrimPage;
+class Mcu01TrimPage;
+class Mcu02TrimPage;
+class Mcu04TrimPage;
 
 enum class PageKind { kConfiguration, kTrim };
 
@@ -75,4 +75,4 @@ class ChipPages {
   std::unique_ptr<Pages> pages_;
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

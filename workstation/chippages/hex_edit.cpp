@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 constexpr std::size_t kBufferChars = 9;
@@ -30,4 +30,4 @@ std::uint8_t ParseHexEdit(std::string_view text) {
   return static_cast<std::uint8_t>(negative ? 0U - value : value);
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // The byte a hexadecimal edit field gives: its text as the pages always read
 // it, at most nine characters (what a ten-byte buffer holds) scanned like
@@ -11,4 +11,4 @@ namespace orvik::chippages {
 // does not start with a hexadecimal number.
 [[nodiscard]] std::uint8_t ParseHexEdit(std::string_view text);
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

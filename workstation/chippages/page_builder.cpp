@@ -2,7 +2,7 @@
 
 #include <bit>
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 std::vector<Writes> FieldChoices(int byte, std::uint8_t mask, std::size_t entries,
                                  const std::function<std::uint8_t(std::size_t)>& code) {
@@ -60,4 +60,4 @@ std::vector<std::string> Numbers(int first, int last) {
   return texts;
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

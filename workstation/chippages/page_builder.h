@@ -8,7 +8,7 @@
 #include "workstation/chippages/page_model.h"
 
 // Small builders the family files describe their pages with.
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // The code of lists whose entry i stands for the value i.
 [[nodiscard]] constexpr std::uint8_t EntryCode(std::size_t entry) { return static_cast<std::uint8_t>(entry); }
@@ -37,4 +37,4 @@ namespace orvik::chippages {
 // "1", "2", … as list texts.
 [[nodiscard]] std::vector<std::string> Numbers(int first, int last);
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

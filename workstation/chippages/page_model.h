@@ -9,7 +9,7 @@
 // control's choices write, its Parameters.ini keys and the order in which it
 // loads and saves them. One framework (ChipPage) runs every page; a family
 // file holds the tables and the few quirks of its two pages.
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // One change to one byte: byte = (byte AND NOT clear) OR set. `set` may reach
 // outside `clear` where a choice also sets bits it does not own.
@@ -79,4 +79,4 @@ struct PageModel {
   int save_button_id = -1;
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -3,7 +3,7 @@
 #include "common/hid/transport_choice.h"
 #include "sim/in_process.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 std::unique_ptr<AdapterSession> OpenAdapterSession(const GlobalOptions& options, int IC_type, std::string& error) {
   auto session = std::make_unique<AdapterSession>();
@@ -18,10 +18,10 @@ std::unique_ptr<AdapterSession> OpenAdapterSession(const GlobalOptions& options,
   if (!session->transport) return nullptr;
   session->state.IC_type = IC_type;
   session->state.language = options.language;
-  LinkTimings timings;
+  link::LinkTimings timings;
   timings.answer_wait = std::chrono::milliseconds(options.answer_wait_ms);
-  session->link = std::make_unique<CMUSBHid>(*session->transport, session->state, session->sink, timings);
+  session->link = std::make_unique<link::AdapterLink>(*session->transport, session->state, session->sink, timings);
   return session;
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

@@ -5,10 +5,10 @@
 
 #include "common/hid/transport.h"
 #include "workstation/cli/global_options.h"
-#include "workstation/link/musb_hid.h"
+#include "workstation/link/adapter_link.h"
 #include "workstation/link/queued_sink.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // The link to the adapter the options name, with the command line's queue
 // in place of the pages. With --adapter sim the simulated target is the
@@ -21,12 +21,12 @@ struct AdapterSession {
   ~AdapterSession() { sink.Close(); }
 
   std::unique_ptr<common::hid::Transport> transport;
-  WorkstationState state;
-  QueuedSink sink;
-  std::unique_ptr<CMUSBHid> link;  // last: stops before the rest goes
+  shell::WorkstationState state;
+  link::QueuedSink sink;
+  std::unique_ptr<link::AdapterLink> link;  // last: stops before the rest goes
 };
 
 [[nodiscard]] std::unique_ptr<AdapterSession> OpenAdapterSession(const GlobalOptions& options, int IC_type,
                                                                  std::string& error);
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

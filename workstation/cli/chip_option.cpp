@@ -5,22 +5,22 @@
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/init_parameters.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 std::filesystem::path ParametersPath(const GlobalOptions& options) {
-  return options.settings ? *options.settings / "Parameters.ini" : ParametersIniPath();
+  return options.settings ? *options.settings / "Parameters.ini" : shell::ParametersIniPath();
 }
 
 std::optional<int> ResolveChip(const GlobalOptions& options, std::string& error) {
   const auto& option = options.chip;
-  if (!option) return ReadSavedIcType(common::ini::PrivateProfile(ParametersPath(options)));
+  if (!option) return shell::ReadSavedIcType(common::ini::PrivateProfile(ParametersPath(options)));
 
   int number = -1;
   const auto [end, status] = std::from_chars(option->data(), option->data() + option->size(), number);
-  if (status == std::errc() && end == option->data() + option->size() && FindChip(number) != nullptr) {
+  if (status == std::errc() && end == option->data() + option->size() && shell::FindChip(number) != nullptr) {
     return number;
   }
-  if (const ChipEntry* chip = FindChipByLabel(*option)) return chip->IC_type;
+  if (const shell::ChipEntry* chip = shell::FindChipByLabel(*option)) return chip->IC_type;
   error = "--chip: no chip '" + *option + "' (see orvik-cli chips)";
   return std::nullopt;
 }
@@ -32,4 +32,4 @@ std::optional<int> ChosenChip(const CommandContext& context) {
   return IC_type;
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

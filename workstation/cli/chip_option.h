@@ -7,7 +7,7 @@
 #include "workstation/cli/command.h"
 #include "workstation/cli/global_options.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // Parameters.ini in the --settings folder, else in the settings directory.
 [[nodiscard]] std::filesystem::path ParametersPath(const GlobalOptions& options);
@@ -18,4 +18,4 @@ namespace orvik::cli {
 // The same, saying what is wrong on the command's stderr.
 [[nodiscard]] std::optional<int> ChosenChip(const CommandContext& context);
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

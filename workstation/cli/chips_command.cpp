@@ -7,20 +7,20 @@
 #include "workstation/cli/orvik_cli.h"
 #include "workstation/shell/chip_catalogue.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
-constexpr std::string_view FamilyName(ChipFamily family) {
+constexpr std::string_view FamilyName(shell::ChipFamily family) {
   constexpr std::string_view kNames[] = {"-", "MCU01", "MCU02", "MCU04"};
   return kNames[static_cast<int>(family)];
 }
 
-constexpr std::string_view EepromName(EepromKind eeprom) {
+constexpr std::string_view EepromName(shell::EepromKind eeprom) {
   constexpr std::string_view kNames[] = {"none", "2 KiB at 0x9000", "32 KiB buffers"};
   return kNames[static_cast<int>(eeprom)];
 }
 
-nlohmann::json ChipJson(const ChipEntry& chip) {
+nlohmann::json ChipJson(const shell::ChipEntry& chip) {
   return {{"ic_type", chip.IC_type},
           {"label", chip.label},
           {"family", FamilyName(chip.family)},
@@ -35,13 +35,13 @@ nlohmann::json ChipJson(const ChipEntry& chip) {
 int ListChips(const CommandContext& context) {
   if (context.options.json) {
     nlohmann::json chips = nlohmann::json::array();
-    for (const ChipEntry& chip : ChipCatalogue()) chips.push_back(ChipJson(chip));
+    for (const shell::ChipEntry& chip : shell::ChipCatalogue()) chips.push_back(ChipJson(chip));
     context.out << chips.dump(2) << '\n';
     return kSuccess;
   }
   fmt::print(context.out, "{:>7}  {:<16} {:<6} {:>11}  {:<15} {}\n", "IC_type", "label", "family", "image limit",
              "EEPROM", "production files");
-  for (const ChipEntry& chip : ChipCatalogue()) {
+  for (const shell::ChipEntry& chip : shell::ChipCatalogue()) {
     fmt::print(context.out, "{:>7}  {:<16} {:<6} {:>11}  {:<15} .{}\n", chip.IC_type, chip.label,
                FamilyName(chip.family), chip.image_limit, EepromName(chip.eeprom), fmt::join(chip.extensions, " ."));
   }
@@ -54,4 +54,4 @@ void AddChipsCommand(CLI::App& app, Commands& commands) {
   commands.push_back({app.add_subcommand("chips", "List the supported chips and their IC_type"), ListChips});
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

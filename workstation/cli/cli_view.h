@@ -7,11 +7,11 @@
 #include "common/terminal/console.h"
 #include "workstation/operations/programming_view.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // The programming page on a terminal: its lines, message boxes and progress
 // bar; buttons, panes and pictures have nothing to show there.
-class CliView final : public ProgrammingView {
+class CliView final : public operations::ProgrammingView {
  public:
   CliView(std::ostream& out, std::ostream& err, bool json, bool progress_bar)
       : console_(out, err, json, progress_bar) {}
@@ -20,11 +20,11 @@ class CliView final : public ProgrammingView {
   void ShowMessageBox(std::string_view text) override { console_.Box(text); }
   void ShowProgress(bool visible) override { console_.ShowBar(visible); }
   void SetProgress(int position) override { console_.SetBar(position); }
-  void ShowResult(ResultPicture) override {}
+  void ShowResult(operations::ResultPicture) override {}
   void EnableControls(std::span<const int>, bool) override {}
   void SetControlText(int, std::string_view) override {}
-  void ShowPane(BufferPane, std::string) override {}
-  void ShowEepromTable(EepromTable, std::span<const std::uint8_t>) override {}
+  void ShowPane(operations::BufferPane, std::string) override {}
+  void ShowEepromTable(operations::EepromTable, std::span<const std::uint8_t>) override {}
   void SwitchChipPages() override {}
   void OperationFinished() override { finished_ = true; }
 
@@ -37,4 +37,4 @@ class CliView final : public ProgrammingView {
   bool finished_ = false;
 };
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

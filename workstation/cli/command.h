@@ -6,7 +6,7 @@
 #include "common/terminal/command_dispatch.h"
 #include "workstation/cli/global_options.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 struct CommandContext {
   const GlobalOptions& options;
@@ -26,4 +26,4 @@ void AddOperationCommands(CLI::App& app, Commands& commands);
 void AddProductionFileCommands(CLI::App& app, Commands& commands);
 void AddDebugCommands(CLI::App& app, Commands& commands);
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <csignal>
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 // A signal handler takes no context, so the note has to live here. A
@@ -27,4 +27,4 @@ CtrlC::~CtrlC() { std::signal(SIGINT, previous_handler == SIG_ERR ? SIG_DFL : pr
 
 bool CtrlC::pressed() const { return ctrl_c_pressed; }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // While it lives, Ctrl-C (SIGINT) no longer ends the process but is noted,
 // so that a command can end what it started with the adapter first. The
@@ -15,4 +15,4 @@ class CtrlC {
   [[nodiscard]] bool pressed() const;
 };
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

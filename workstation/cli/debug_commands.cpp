@@ -14,7 +14,7 @@
 #include "workstation/debugger/ctk_fields.h"
 #include "workstation/debugger/saved_data_csv.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 using debugger::CtkPicture;
@@ -52,13 +52,13 @@ debugger::CsvTarget CsvTargetFor(const std::optional<std::string>& csv) {
   };
 }
 
-int ExitCodeOf(RunFailure failure) {
+int ExitCodeOf(debugger::RunFailure failure) {
   switch (failure) {
-    case RunFailure::kRefused:
+    case debugger::RunFailure::kRefused:
       return kRefused;
-    case RunFailure::kTimedOut:
+    case debugger::RunFailure::kTimedOut:
       return kNoAdapter;
-    case RunFailure::kNone:
+    case debugger::RunFailure::kNone:
       break;
   }
   return kSuccess;
@@ -75,14 +75,14 @@ int Stream(const DebugArguments& arguments, const CommandContext& context, Progr
   page.SetSaveData(arguments.csv.has_value());
 
   page.StartOrStop();
-  if (page.run_state() == RunState::kIdle) return kBadInput;  // Y limits of Parameters.ini refused Start
+  if (page.run_state() == debugger::RunState::kIdle) return kBadInput;  // Y limits of Parameters.ini refused Start
 
   using Clock = std::chrono::steady_clock;
   std::optional<Clock::time_point> streaming_since;
   run.PumpWhile([&] {
-    const RunState state = page.run_state();
-    if (state == RunState::kIdle) return false;
-    if (state == RunState::kStreaming && !streaming_since) streaming_since = Clock::now();
+    const debugger::RunState state = page.run_state();
+    if (state == debugger::RunState::kIdle) return false;
+    if (state == debugger::RunState::kStreaming && !streaming_since) streaming_since = Clock::now();
     if (arguments.frames && run.frames() >= *arguments.frames) return false;
     return !(arguments.seconds && streaming_since &&
              Clock::now() - *streaming_since >= std::chrono::duration<double>(*arguments.seconds));
@@ -110,16 +110,19 @@ int DownloadCtkParameters(const debugger::CtkParameters& ctk, const CommandConte
   auto& page = run.page();
   run.ctk() = ctk;
   const std::string saved = page.ModifyCtkParameters();
-  run.PumpWhile(
-      [&] { return page.controls().ctk_picture == CtkPicture::kHidden && page.failure() != RunFailure::kTimedOut; });
-  const bool taken = page.controls().ctk_picture == CtkPicture::kOk;
+  run.PumpWhile([&] {
+    return page.controls().ctk_picture == debugger::CtkPicture::kHidden &&
+           page.failure() != debugger::RunFailure::kTimedOut;
+  });
+  const bool taken = page.controls().ctk_picture == debugger::CtkPicture::kOk;
   run.EndRun();
   extra["accepted"] = taken;
   if (!saved.empty()) {
     context.err << saved << '\n';
     return kBadInput;
   }
-  if (page.failure() == RunFailure::kTimedOut || page.controls().ctk_picture == CtkPicture::kHidden) {
+  if (page.failure() == debugger::RunFailure::kTimedOut ||
+      page.controls().ctk_picture == debugger::CtkPicture::kHidden) {
     return kNoAdapter;
   }
   if (!context.options.json) context.out << (taken ? "OK" : "NG") << '\n';
@@ -181,4 +184,4 @@ void AddDebugCommands(CLI::App& app, Commands& commands) {
   commands.push_back({ctk, [arguments](const CommandContext& context) { return CtkParams(*arguments, context); }});
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

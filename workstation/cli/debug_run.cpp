@@ -5,7 +5,7 @@
 #include "workstation/cli/chip_option.h"
 #include "workstation/debugger/debug_pump.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 using debugger::RunState;
@@ -45,7 +45,7 @@ void DebugRun::PumpOnce() {
         std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - DebugTerminalView::Clock::now());
     wait = std::clamp(left, std::chrono::milliseconds(0), wait);
   }
-  if (debugger::PumpDebugStatus(session_.sink(), page_, view_, wait) == protocol::DS_FRAME_OK) ++frames_;
+  if (debugger::PumpDebugStatus(session_.sink(), page_, view_, wait) == link::DS_FRAME_OK) ++frames_;
   while (const auto timer = view_.TakeDueTimer(DebugTerminalView::Clock::now())) page_.OnTimer(*timer);
 }
 
@@ -55,9 +55,9 @@ void DebugRun::PumpWhile(const std::function<bool()>& going) {
 
 void DebugRun::EndRun() {
   view_.Finish();  // with the run's link values, which Stop clears
-  const RunState state = page_.run_state();
-  if (state == RunState::kStarting || state == RunState::kStreaming) page_.PauseOrContinue();
-  if (page_.run_state() == RunState::kPaused) page_.StartOrStop();
+  const debugger::RunState state = page_.run_state();
+  if (state == debugger::RunState::kStarting || state == debugger::RunState::kStreaming) page_.PauseOrContinue();
+  if (page_.run_state() == debugger::RunState::kPaused) page_.StartOrStop();
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

@@ -7,9 +7,9 @@
 #include "workstation/cli/ctrl_c.h"
 #include "workstation/cli/debug_terminal_view.h"
 #include "workstation/cli/programming_session.h"
-#include "workstation/debugger/debug_page.h"
+#include "workstation/debugger/debug_session.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // The debug page on a connected adapter, with this thread as the page's
 // thread: statuses and timers are handed to it as a window's message loop
@@ -19,7 +19,7 @@ class DebugRun {
   // `csv_target` is where a Pause with "保存数据" ticked writes (empty: where the page writes).
   DebugRun(const CommandContext& context, ProgrammingSession& session, debugger::CsvTarget csv_target);
 
-  debugger::CDebug& page() { return page_; }
+  debugger::DebugSession& page() { return page_; }
   // The program's CTK parameter set, all 0 until the command fills it in.
   debugger::CtkParameters& ctk() { return ctk_; }
   DebugTerminalView& view() { return view_; }
@@ -37,12 +37,12 @@ class DebugRun {
 
   ProgrammingSession& session_;
   CtrlC ctrl_c_;
-  WorkstationState state_;
+  shell::WorkstationState state_;
   common::ini::PrivateProfile parameters_;
   debugger::CtkParameters ctk_;
   DebugTerminalView view_;
-  debugger::CDebug page_;
+  debugger::DebugSession page_;
   int frames_ = 0;
 };
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 using debugger::DebugTimer;
@@ -14,9 +14,9 @@ using debugger::DebugTimer;
 // A table redrawn for every frame would flood a slow terminal.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
-std::size_t Slot(DebugTimer timer) { return static_cast<std::size_t>(timer); }
+std::size_t Slot(debugger::DebugTimer timer) { return static_cast<std::size_t>(timer); }
 
-nlohmann::json Values(const std::array<std::int32_t, protocol::kMaxChannels>& values, int channels) {
+nlohmann::json Values(const std::array<std::int32_t, common::wire::kMaxChannels>& values, int channels) {
   return std::span(values).first(static_cast<std::size_t>(channels));
 }
 
@@ -27,11 +27,11 @@ void DebugTerminalView::ShowMessageBox(std::string_view text) {
   drawn_lines_ = 0;  // the table goes on below the message
 }
 
-void DebugTerminalView::StartTimer(DebugTimer timer, std::chrono::milliseconds delay) {
+void DebugTerminalView::StartTimer(debugger::DebugTimer timer, std::chrono::milliseconds delay) {
   deadlines_[Slot(timer)] = Clock::now() + delay;
 }
 
-void DebugTerminalView::StopTimer(DebugTimer timer) { deadlines_[Slot(timer)].reset(); }
+void DebugTerminalView::StopTimer(debugger::DebugTimer timer) { deadlines_[Slot(timer)].reset(); }
 
 std::optional<DebugTerminalView::Clock::time_point> DebugTerminalView::NextDeadline() const {
   std::optional<Clock::time_point> next;
@@ -41,8 +41,8 @@ std::optional<DebugTerminalView::Clock::time_point> DebugTerminalView::NextDeadl
   return next;
 }
 
-std::optional<DebugTimer> DebugTerminalView::TakeDueTimer(Clock::time_point now) {
-  for (const DebugTimer timer : {DebugTimer::kSettling, DebugTimer::kWatchdog}) {
+std::optional<debugger::DebugTimer> DebugTerminalView::TakeDueTimer(Clock::time_point now) {
+  for (const debugger::DebugTimer timer : {debugger::DebugTimer::kSettling, debugger::DebugTimer::kWatchdog}) {
     auto& deadline = deadlines_[Slot(timer)];
     if (deadline && *deadline <= now) {
       deadline.reset();
@@ -106,4 +106,4 @@ void DebugTerminalView::DrawTable() {
   last_drawn_ = Clock::now();
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

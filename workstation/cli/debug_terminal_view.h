@@ -6,10 +6,10 @@
 #include <ostream>
 
 #include "workstation/cli/cli_view.h"
-#include "workstation/debugger/debug_page.h"
+#include "workstation/debugger/debug_session.h"
 #include "workstation/debugger/debug_view.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // How the frames of a run reach stdout.
 enum class FrameOutput {
@@ -29,7 +29,7 @@ class DebugTerminalView final : public debugger::DebugView {
       : out_(out), messages_(messages), output_(output) {}
 
   // The page whose models the view prints; set once the page exists.
-  void Watch(const debugger::CDebug& page) { page_ = &page; }
+  void Watch(const debugger::DebugSession& page) { page_ = &page; }
 
   void ShowMessageBox(std::string_view text) override;
   void RefreshControls() override {}
@@ -53,10 +53,10 @@ class DebugTerminalView final : public debugger::DebugView {
   std::ostream& out_;
   CliView& messages_;
   const FrameOutput output_;
-  const debugger::CDebug* page_ = nullptr;
+  const debugger::DebugSession* page_ = nullptr;
   std::array<std::optional<Clock::time_point>, 2> deadlines_;  // by DebugTimer
   int drawn_lines_ = 0;
   Clock::time_point last_drawn_{};
 };
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

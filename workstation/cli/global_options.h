@@ -6,7 +6,7 @@
 
 #include "common/text/language.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // Options every command understands, before or after the command name.
 struct GlobalOptions {
@@ -18,4 +18,4 @@ struct GlobalOptions {
   int answer_wait_ms = 1000;  // per answer inside a transfer; three of them without any status end a command
 };
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

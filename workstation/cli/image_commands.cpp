@@ -10,7 +10,7 @@
 #include "workstation/cli/print_notices.h"
 #include "workstation/images/open_image.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 struct ImageArguments {
@@ -21,8 +21,9 @@ int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
 
-  auto image = std::make_unique<WriteImage>();
-  const OpenImageOutcome outcome = OpenImageFile(*image, arguments.file, *IC_type, context.options.language);
+  auto image = std::make_unique<images::WriteImage>();
+  const images::OpenImageOutcome outcome =
+      images::OpenImageFile(*image, arguments.file, *IC_type, context.options.language);
 
   if (context.options.json) {
     const nlohmann::json messages = NoticeTexts(outcome.notices);
@@ -69,4 +70,4 @@ void AddImageCommands(CLI::App& app, Commands& commands) {
   commands.push_back({dump, [arguments](const CommandContext& context) { return ImageDump(*arguments, context); }});
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

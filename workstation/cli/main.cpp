@@ -2,4 +2,4 @@
 
 #include "workstation/cli/orvik_cli.h"
 
-int main(int argc, char** argv) { return orvik::cli::Run(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return workstation::cli::Run(argc, argv, std::cout, std::cerr); }

@@ -11,18 +11,22 @@
 #include "common/hex/image_checksum.h"
 #include "common/hex/image_loader.h"
 #include "common/hid/transport_choice.h"
+#include "common/wire/adapter_wire.h"
 #include "sim/in_process.h"
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
 #include "workstation/cli/orvik_cli.h"
 #include "workstation/cli/programming_session.h"
-#include "workstation/link/adapter_protocol.h"
 #include "workstation/shell/chip_catalogue.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
-using namespace protocol;
+using common::wire::kAdapterProductId;
+using common::wire::kAdapterVendorId;
+using common::wire::kAdapterVersion;
+using common::wire::kEepromTransferBytes;
+using enum link::LinkStatusCode;
 
 constexpr std::uint16_t kBootloaderVersion = 0x0100;
 
@@ -34,7 +38,7 @@ struct OperationArguments {
 
 // Refuses chips that lack what a command needs, before the adapter is touched.
 bool Refuse(const CommandContext& context, int IC_type, std::string_view lacking) {
-  context.err << FindChip(IC_type)->label << ' ' << lacking << '\n';
+  context.err << shell::FindChip(IC_type)->label << ' ' << lacking << '\n';
   return true;
 }
 
@@ -105,13 +109,13 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
   {
     // Refuse an unusable file before the adapter is touched; a production
     // file names the chip the session is for.
-    auto probe = std::make_unique<WriteImage>();
-    const auto opened = OpenImageFile(*probe, arguments.file, *IC_type, context.options.language);
+    auto probe = std::make_unique<images::WriteImage>();
+    const auto opened = images::OpenImageFile(*probe, arguments.file, *IC_type, context.options.language);
     if (!probe->file_loaded) {
-      for (const Notice& notice : opened.notices) context.err << notice.text << '\n';
+      for (const images::Notice& notice : opened.notices) context.err << notice.text << '\n';
       return kBadInput;
     }
-    if (FindChip(opened.IC_type) != nullptr) IC_type = opened.IC_type;
+    if (shell::FindChip(opened.IC_type) != nullptr) IC_type = opened.IC_type;
   }
   return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     session.operations().OpenFile(arguments.file);
@@ -126,7 +130,8 @@ int ReadFlash(const OperationArguments& arguments, const CommandContext& context
   return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadFlash(); });
     if (code != kSuccess) return code;
-    const std::span<const std::uint8_t> read(session.buffers().read.data(), FindChip(*IC_type)->plain_read_length);
+    const std::span<const std::uint8_t> read(session.buffers().read.data(),
+                                             shell::FindChip(*IC_type)->plain_read_length);
     extra["length"] = read.size();
     extra["checksum"] = common::hex::ImageChecksum(read);
     return SaveBytes(context, arguments.out, read);
@@ -160,12 +165,12 @@ int Trim(const CommandContext& context) {
   if (!IC_type) return kBadInput;
   return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     auto& operations = session.operations();
-    const auto answer = [](LinkStatusCode code) {
-      return [code](const LinkStatus& status) { return status.code == code; };
+    const auto answer = [](link::LinkStatusCode code) {
+      return [code](const link::LinkStatus& status) { return status.code == code; };
     };
-    const int entered =
-        session.Run([&] { operations.ToggleTrimMode(); },
-                    [&](const LinkStatus& status) { return status.code == ST_PROG_MODE || session.view().finished(); });
+    const int entered = session.Run(
+        [&] { operations.ToggleTrimMode(); },
+        [&](const link::LinkStatus& status) { return status.code == ST_PROG_MODE || session.view().finished(); });
     // Entering ends at the programming-mode answer; a refusal ran the finish routine.
     if (entered != kSuccess) return entered;
     const int written = session.Run([&] { operations.WriteTrim(); }, answer(ST_TRIM));
@@ -178,7 +183,7 @@ int Trim(const CommandContext& context) {
 int EepromWrite(const OperationArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  if (FindChip(*IC_type)->eeprom == EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) {
+  if (shell::FindChip(*IC_type)->eeprom == shell::EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) {
     return kBadInput;
   }
   // The adapter writes one KiB whatever the chip holds; more would be lost.
@@ -194,7 +199,7 @@ int EepromWrite(const OperationArguments& arguments, const CommandContext& conte
     return kBadInput;
   }
   return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
-    std::copy_n(file->begin(), length, EepromWriteData(session.buffers(), *IC_type).begin());
+    std::copy_n(file->begin(), length, images::EepromWriteData(session.buffers(), *IC_type).begin());
     extra["length"] = length;
     return session.Run([&] { session.operations().WriteEeprom(); });
   });
@@ -203,13 +208,13 @@ int EepromWrite(const OperationArguments& arguments, const CommandContext& conte
 int EepromRead(const OperationArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  const ChipEntry& chip = *FindChip(*IC_type);
-  if (chip.eeprom == EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) return kBadInput;
+  const shell::ChipEntry& chip = *shell::FindChip(*IC_type);
+  if (chip.eeprom == shell::EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) return kBadInput;
   return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadEeprom(); });
     if (code != kSuccess) return code;
-    auto read = EepromReadData(session.buffers(), *IC_type);
-    if (chip.eeprom == EepromKind::kEepromBuffers) read = read.first(kEepromTransferBytes);
+    auto read = images::EepromReadData(session.buffers(), *IC_type);
+    if (chip.eeprom == shell::EepromKind::kEepromBuffers) read = read.first(kEepromTransferBytes);
     extra["length"] = read.size();
     if (arguments.out.empty()) extra["eeprom"] = HexBytes(read);
     return SaveBytes(context, arguments.out, read);
@@ -232,16 +237,17 @@ int Power(const OperationArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
   struct Choice {
-    void (ProgrammingOperations::*press)();
-    LinkStatusCode answer;
+    void (operations::ProgrammingOperations::*press)();
+    link::LinkStatusCode answer;
   };
-  static const std::map<std::string, Choice> kChoices{{"3v", {&ProgrammingOperations::PowerOn3V, ST_POWER_3V}},
-                                                      {"5v", {&ProgrammingOperations::PowerOn5V, ST_POWER_5V}},
-                                                      {"off", {&ProgrammingOperations::PowerOff, ST_POWER_OFF}}};
+  static const std::map<std::string, Choice> kChoices{
+      {"3v", {&operations::ProgrammingOperations::PowerOn3V, ST_POWER_3V}},
+      {"5v", {&operations::ProgrammingOperations::PowerOn5V, ST_POWER_5V}},
+      {"off", {&operations::ProgrammingOperations::PowerOff, ST_POWER_OFF}}};
   const Choice& choice = kChoices.at(arguments.supply);
   return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
     return session.Run([&] { (session.operations().*choice.press)(); },
-                       [&](const LinkStatus& status) { return status.code == choice.answer; });
+                       [&](const link::LinkStatus& status) { return status.code == choice.answer; });
   });
 }
 
@@ -290,4 +296,4 @@ void AddOperationCommands(CLI::App& app, Commands& commands) {
   add(power, [arguments](const CommandContext& context) { return Power(*arguments, context); });
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

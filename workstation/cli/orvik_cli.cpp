@@ -5,7 +5,7 @@
 #include "common/terminal/command_dispatch.h"
 #include "workstation/cli/command.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 static_assert(kBadInput == common::terminal::kBadUsage, "bad usage exits as bad input");
 
@@ -49,4 +49,4 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
       });
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

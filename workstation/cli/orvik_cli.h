@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // Exit codes shared by every command.
 enum ExitCode : int {
@@ -16,4 +16,4 @@ enum ExitCode : int {
 // it in-process.
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

@@ -12,7 +12,7 @@
 #include "workstation/cli/command.h"
 #include "workstation/cli/orvik_cli.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 using chippages::ChipPage;
@@ -31,9 +31,9 @@ struct PageArguments {
 // The chosen chip's page, loaded from the Parameters.ini the options name.
 struct LoadedPage {
   int IC_type = 0;
-  std::unique_ptr<ChipPages> pages = std::make_unique<ChipPages>();
+  std::unique_ptr<chippages::ChipPages> pages = std::make_unique<chippages::ChipPages>();
   common::ini::PrivateProfile parameters{""};
-  ChipPage* page = nullptr;
+  chippages::ChipPage* page = nullptr;
 };
 
 std::optional<LoadedPage> Load(const CommandContext& context, bool trim, std::string& error) {
@@ -42,7 +42,7 @@ std::optional<LoadedPage> Load(const CommandContext& context, bool trim, std::st
   LoadedPage loaded;
   loaded.IC_type = *IC_type;
   loaded.parameters = common::ini::PrivateProfile(ParametersPath(context.options));
-  const PageKind kind = trim ? PageKind::kTrim : PageKind::kConfiguration;
+  const chippages::PageKind kind = trim ? chippages::PageKind::kTrim : chippages::PageKind::kConfiguration;
   loaded.page = loaded.pages->Page(*IC_type, kind);
   if (loaded.page == nullptr) {
     error = fmt::format("IC_type {} has no chip page", *IC_type);
@@ -50,50 +50,50 @@ std::optional<LoadedPage> Load(const CommandContext& context, bool trim, std::st
   }
   loaded.pages->Load(*IC_type, kind, loaded.parameters, context.options.language);
   // The trim page's partner is loaded too, so `page bytes` sees both.
-  loaded.pages->Load(*IC_type, trim ? PageKind::kConfiguration : PageKind::kTrim, loaded.parameters,
-                     context.options.language);
+  loaded.pages->Load(*IC_type, trim ? chippages::PageKind::kConfiguration : chippages::PageKind::kTrim,
+                     loaded.parameters, context.options.language);
   return loaded;
 }
 
-const char* KindName(ControlKind kind) {
+const char* KindName(chippages::ControlKind kind) {
   constexpr const char* kNames[] = {"combo", "check", "edit"};
   return kNames[static_cast<int>(kind)];
 }
 
-nlohmann::json ControlJson(const ControlModel& model, const chippages::ControlState& state) {
+nlohmann::json ControlJson(const chippages::ControlModel& model, const chippages::ControlState& state) {
   nlohmann::json control{{"id", model.id},
                          {"kind", KindName(model.kind)},
                          {"caption", model.caption},
                          {"enabled", state.enabled},
                          {"visible", state.visible}};
   switch (model.kind) {
-    case ControlKind::kCombo:
+    case chippages::ControlKind::kCombo:
       control["entries"] = state.entries;
       control["selection"] = state.selection;
       break;
-    case ControlKind::kCheck:
+    case chippages::ControlKind::kCheck:
       control["checked"] = state.checked;
       break;
-    case ControlKind::kEdit:
+    case chippages::ControlKind::kEdit:
       control["text"] = state.text;
       break;
   }
   return control;
 }
 
-std::string ControlLine(const ControlModel& model, const chippages::ControlState& state) {
+std::string ControlLine(const chippages::ControlModel& model, const chippages::ControlState& state) {
   std::string value;
   switch (model.kind) {
-    case ControlKind::kCombo:
+    case chippages::ControlKind::kCombo:
       value = state.selection < 0
                   ? "(no entry)"
                   : fmt::format("{} [entry {} of {}]", state.entries[static_cast<std::size_t>(state.selection)],
                                 state.selection, state.entries.size());
       break;
-    case ControlKind::kCheck:
+    case chippages::ControlKind::kCheck:
       value = state.checked ? "[x]" : "[ ]";
       break;
-    case ControlKind::kEdit:
+    case chippages::ControlKind::kEdit:
       value = state.text;
       break;
   }
@@ -110,10 +110,10 @@ int ShowPage(const PageArguments& arguments, const CommandContext& context) {
     context.err << error << '\n';
     return kBadInput;
   }
-  const ChipPage& page = *loaded->page;
+  const chippages::ChipPage& page = *loaded->page;
   if (context.options.json) {
     nlohmann::json controls = nlohmann::json::array();
-    for (const ControlModel& model : page.model().controls)
+    for (const chippages::ControlModel& model : page.model().controls)
       controls.push_back(ControlJson(model, page.control(model.id)));
     nlohmann::json labels = nlohmann::json::array();
     for (std::size_t i = 0; i < page.bytes().size(); ++i) labels.push_back(page.label(static_cast<int>(i)));
@@ -129,7 +129,7 @@ int ShowPage(const PageArguments& arguments, const CommandContext& context) {
     return kSuccess;
   }
   fmt::print(context.out, "{} ({}, dialog {})\n", page.title(), page.model().class_name, page.model().dialog_id);
-  for (const ControlModel& model : page.model().controls)
+  for (const chippages::ControlModel& model : page.model().controls)
     context.out << ControlLine(model, page.control(model.id)) << '\n';
   for (std::size_t i = 0; i < page.bytes().size(); ++i) {
     if (!page.label(static_cast<int>(i)).empty()) context.out << "  " << page.label(static_cast<int>(i)) << '\n';
@@ -137,8 +137,8 @@ int ShowPage(const PageArguments& arguments, const CommandContext& context) {
   return kSuccess;
 }
 
-const ControlModel* FindControl(const ChipPage& page, const std::string& name) {
-  for (const ControlModel& model : page.model().controls) {
+const chippages::ControlModel* FindControl(const chippages::ChipPage& page, const std::string& name) {
+  for (const chippages::ControlModel& model : page.model().controls) {
     if (std::to_string(model.id) == name || model.caption == name) return &model;
   }
   return nullptr;
@@ -152,7 +152,7 @@ std::optional<int> Number(const std::string& text) {
 }
 
 // Runs the handler a user would run to give the control this value.
-bool Assign(ChipPage& page, const std::string& assignment, std::string& error) {
+bool Assign(chippages::ChipPage& page, const std::string& assignment, std::string& error) {
   const auto equals = assignment.find('=');
   if (equals == std::string::npos) {
     error = "'" + assignment + "': expected CONTROL=VALUE";
@@ -160,13 +160,13 @@ bool Assign(ChipPage& page, const std::string& assignment, std::string& error) {
   }
   const std::string name = assignment.substr(0, equals);
   const std::string value = assignment.substr(equals + 1);
-  const ControlModel* model = FindControl(page, name);
+  const chippages::ControlModel* model = FindControl(page, name);
   if (model == nullptr) {
     error = "no control '" + name + "' on " + page.model().class_name + " (see orvik-cli page show)";
     return false;
   }
   switch (model->kind) {
-    case ControlKind::kCombo: {
+    case chippages::ControlKind::kCombo: {
       const auto& entries = page.control(model->id).entries;
       const auto text = std::find(entries.begin(), entries.end(), value);
       const auto index =
@@ -178,14 +178,14 @@ bool Assign(ChipPage& page, const std::string& assignment, std::string& error) {
       page.Select(model->id, *index);
       return true;
     }
-    case ControlKind::kCheck:
+    case chippages::ControlKind::kCheck:
       if (value != "0" && value != "1") {
         error = name + ": a check box takes 0 or 1";
         return false;
       }
       page.Check(model->id, value == "1");
       return true;
-    case ControlKind::kEdit:
+    case chippages::ControlKind::kEdit:
       page.SetText(model->id, value);
       return true;
   }
@@ -237,14 +237,15 @@ int PageBytes(const PageArguments& arguments, const CommandContext& context) {
     context.err << (loaded ? "--read-back: two hexadecimal bytes, as 0e,87" : error) << '\n';
     return kBadInput;
   }
-  const ChipPages& pages = *loaded->pages;
+  const chippages::ChipPages& pages = *loaded->pages;
   const int type = loaded->IC_type;
   std::vector<std::vector<std::uint8_t>> steps;
   if (arguments.operation == "config-write") {
     steps = {pages.ConfigWordWrite(type)};
     if (auto second = pages.ConfigWordSecondStep(type); !second.empty()) steps.push_back(std::move(second));
   } else if (arguments.operation == "config-stage") {
-    if (type == 0 && pages.Page(0, PageKind::kConfiguration)->control(1053).checked && read_back->size() < 2) {
+    if (type == 0 && pages.Page(0, chippages::PageKind::kConfiguration)->control(1053).checked &&
+        read_back->size() < 2) {
       context.err << "the ZQ3120 lock keeps the chip's words 0 and 1: give them with --read-back XX,YY\n";
       return kBadInput;
     }
@@ -290,4 +291,4 @@ void AddPageCommands(CLI::App& app, Commands& commands) {
   commands.push_back({bytes, run(PageBytes)});
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

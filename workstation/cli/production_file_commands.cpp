@@ -12,7 +12,7 @@
 #include "workstation/images/open_image.h"
 #include "workstation/images/production_file.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 struct VxArguments {
@@ -23,7 +23,7 @@ struct VxArguments {
 
 // Where --out puts the file: into a folder under the suggested name, else
 // at the path given (its extension may already be the one the file gets).
-std::filesystem::path ChosenPath(const std::filesystem::path& out, const ProductionFilePlan& plan) {
+std::filesystem::path ChosenPath(const std::filesystem::path& out, const images::ProductionFilePlan& plan) {
   std::error_code error;
   if (std::filesystem::is_directory(out, error)) return out / plan.suggested_name;
   std::filesystem::path chosen = out;
@@ -35,21 +35,21 @@ int Create(const VxArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
   const auto language = context.options.language;
-  auto image = std::make_unique<WriteImage>();
+  auto image = std::make_unique<images::WriteImage>();
   common::hex::Erase(image->buffer);
-  OpenImageOutcome opened = OpenImageFile(*image, arguments.image, *IC_type, language);
-  Notices notices = opened.notices;
+  images::OpenImageOutcome opened = images::OpenImageFile(*image, arguments.image, *IC_type, language);
+  images::Notices notices = opened.notices;
 
   // The configuration byte comes from the chip's page as Parameters.ini keeps it.
   auto pages = std::make_unique<chippages::ChipPages>();
   pages->Load(opened.IC_type, chippages::PageKind::kConfiguration,
               common::ini::PrivateProfile(ParametersPath(context.options)), language);
-  const auto plan = PlanProductionFile(*image, opened.IC_type, pages->ProductionFileBytes(opened.IC_type),
-                                       arguments.mode, std::chrono::system_clock::now(), language, notices);
+  const auto plan = images::PlanProductionFile(*image, opened.IC_type, pages->ProductionFileBytes(opened.IC_type),
+                                               arguments.mode, std::chrono::system_clock::now(), language, notices);
   std::filesystem::path written;
   if (plan) {
     const auto chosen = ChosenPath(arguments.out, *plan);
-    WriteProductionFile(*image, *plan, chosen, language, notices);
+    images::WriteProductionFile(*image, *plan, chosen, language, notices);
     written = chosen;
     written += plan->extension;
   }
@@ -72,8 +72,9 @@ int Create(const VxArguments& arguments, const CommandContext& context) {
 int Info(const VxArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  auto image = std::make_unique<WriteImage>();
-  const OpenImageOutcome opened = OpenImageFile(*image, arguments.image, *IC_type, context.options.language);
+  auto image = std::make_unique<images::WriteImage>();
+  const images::OpenImageOutcome opened =
+      images::OpenImageFile(*image, arguments.image, *IC_type, context.options.language);
   const auto& file = opened.production_file;
   const bool read = file && file->IC_type.has_value();
   if (context.options.json) {
@@ -113,4 +114,4 @@ void AddProductionFileCommands(CLI::App& app, Commands& commands) {
   commands.push_back({info, [arguments](const CommandContext& context) { return Info(*arguments, context); }});
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

@@ -8,10 +8,10 @@
 #include "workstation/operations/status_pump.h"
 #include "workstation/shell/init_parameters.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
-using namespace protocol;
+using enum link::LinkStatusCode;
 
 const char* OutcomeName(int code) {
   constexpr const char* kNames[] = {"succeeded", "failed", "bad-input", "no-adapter"};
@@ -20,14 +20,14 @@ const char* OutcomeName(int code) {
 
 }  // namespace
 
-int ExitCodeOf(OperationOutcome outcome) {
+int ExitCodeOf(operations::OperationOutcome outcome) {
   switch (outcome) {
-    case OperationOutcome::kSucceeded:
+    case operations::OperationOutcome::kSucceeded:
       return kSuccess;
-    case OperationOutcome::kTimedOut:
-    case OperationOutcome::kNone:  // still waiting
+    case operations::OperationOutcome::kTimedOut:
+    case operations::OperationOutcome::kNone:  // still waiting
       return kNoAdapter;
-    case OperationOutcome::kFailed:
+    case operations::OperationOutcome::kFailed:
       return kRefused;
   }
   return kRefused;
@@ -48,7 +48,7 @@ std::unique_ptr<ProgrammingSession> ProgrammingSession::Open(const CommandContex
   for (const auto kind : {chippages::PageKind::kConfiguration, chippages::PageKind::kTrim}) {
     session->pages_->Load(IC_type, kind, session->parameters_, context.options.language);
   }
-  session->operations_ = std::make_unique<ProgrammingOperations>(
+  session->operations_ = std::make_unique<operations::ProgrammingOperations>(
       *session->adapter_->link, state, *session->buffers_, *session->pages_, session->parameters_, session->view_);
   return session;
 }
@@ -57,7 +57,7 @@ std::optional<int> ProgrammingSession::Connect() {
   std::optional<int> code;
   link().Discover();
   Run([] {},
-      [&](const LinkStatus& status) {
+      [&](const link::LinkStatus& status) {
         switch (status.code) {
           case ST_NO_DEVICE:
             code = kNoAdapter;
@@ -77,8 +77,8 @@ std::optional<int> ProgrammingSession::Connect() {
 }
 
 bool ProgrammingSession::Pump(const Done& done, bool& stop) {
-  const auto status =
-      PumpStatus(adapter_->sink, *operations_, view_, std::chrono::milliseconds(3 * context_.options.answer_wait_ms));
+  const auto status = operations::PumpStatus(adapter_->sink, *operations_, view_,
+                                             std::chrono::milliseconds(3 * context_.options.answer_wait_ms));
   if (!status) return false;
   stop = done ? done(*status) : view_.finished();
   return true;
@@ -90,20 +90,20 @@ int ProgrammingSession::Run(const std::function<void()>& start, const Done& done
   bool stop = done ? false : view_.finished();  // some chains end before any answer
   while (!stop) {
     if (!Pump(done, stop)) {
-      view_.AppendMessage(texts::kTimeout.Pick(context_.options.language));
+      view_.AppendMessage(operations::texts::kTimeout.Pick(context_.options.language));
       return kNoAdapter;
     }
   }
   if (!done) FinishExchange();
   // A step that is no operation of its own (entering trim mode) has no outcome.
-  return operations_->outcome() == OperationOutcome::kNone ? kSuccess : ExitCodeOf(operations_->outcome());
+  return operations_->outcome() == operations::OperationOutcome::kNone ? kSuccess : ExitCodeOf(operations_->outcome());
 }
 
 // The finish routine sent CMD_EXIT_PROG; its answer may still report a
 // target that stayed in programming mode.
 void ProgrammingSession::FinishExchange() {
   bool stop = false;
-  const Done exit_answer = [](const LinkStatus& status) { return status.code == ST_EXIT_PROG; };
+  const Done exit_answer = [](const link::LinkStatus& status) { return status.code == ST_EXIT_PROG; };
   while (!stop && Pump(exit_answer, stop)) {
   }
 }
@@ -123,7 +123,7 @@ int RunConnected(const CommandContext& context, int IC_type, const SessionBody& 
 
 int ProgrammingSession::Report(int code, nlohmann::json extra) {
   // The chip used becomes the default of the next run, as closing the window saves it.
-  if (ReadSavedIcType(parameters_) != IC_type()) SaveIcType(parameters_, IC_type());
+  if (shell::ReadSavedIcType(parameters_) != IC_type()) shell::SaveIcType(parameters_, IC_type());
   if (!context_.options.json) return code;
   const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   nlohmann::json report{{"outcome", OutcomeName(code)},
@@ -137,4 +137,4 @@ int ProgrammingSession::Report(int code, nlohmann::json extra) {
   return code;
 }
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

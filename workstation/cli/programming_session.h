@@ -15,7 +15,7 @@
 #include "workstation/images/programming_buffers.h"
 #include "workstation/operations/programming_operations.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 // Everything the programming page holds, driven from the command line: the
 // link to the adapter, the chip pages loaded from Parameters.ini, the four
@@ -33,20 +33,20 @@ class ProgrammingSession {
   // of them (by default: the finish routine ran, and its exit answer came).
   // Nothing for a few answer times ends the wait as a time-out. Returns the
   // exit code the outcome gives.
-  using Done = std::function<bool(const LinkStatus&)>;
+  using Done = std::function<bool(const link::LinkStatus&)>;
   int Run(const std::function<void()>& start, const Done& done = {});
 
   // Prints the --json object (outcome, messages, checksum, elapsed time and
   // `extra`), and persists the chip the session ended with.
   int Report(int code, nlohmann::json extra = nlohmann::json::object());
 
-  ProgrammingOperations& operations() { return *operations_; }
-  ProgrammingBuffers& buffers() { return *buffers_; }
+  operations::ProgrammingOperations& operations() { return *operations_; }
+  images::ProgrammingBuffers& buffers() { return *buffers_; }
   chippages::ChipPages& pages() { return *pages_; }
   CliView& view() { return view_; }
-  CMUSBHid& link() { return *adapter_->link; }
+  link::AdapterLink& link() { return *adapter_->link; }
   // The link's statuses, for a page other than the programming page.
-  QueuedSink& sink() { return adapter_->sink; }
+  link::QueuedSink& sink() { return adapter_->sink; }
   [[nodiscard]] int IC_type() const { return adapter_->state.IC_type; }
 
  private:
@@ -59,10 +59,10 @@ class ProgrammingSession {
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   common::ini::PrivateProfile parameters_;
   CliView view_;
-  std::unique_ptr<ProgrammingBuffers> buffers_ = std::make_unique<ProgrammingBuffers>();
+  std::unique_ptr<images::ProgrammingBuffers> buffers_ = std::make_unique<images::ProgrammingBuffers>();
   std::unique_ptr<chippages::ChipPages> pages_ = std::make_unique<chippages::ChipPages>();
   std::unique_ptr<AdapterSession> adapter_;
-  std::unique_ptr<ProgrammingOperations> operations_;
+  std::unique_ptr<operations::ProgrammingOperations> operations_;
 };
 
 // Opens the adapter for `IC_type`, connects, runs `body` (which may add to
@@ -71,6 +71,6 @@ using SessionBody = std::function<int(ProgrammingSession&, nlohmann::json& extra
 int RunConnected(const CommandContext& context, int IC_type, const SessionBody& body);
 
 // The exit code of an operation's outcome.
-[[nodiscard]] int ExitCodeOf(OperationOutcome outcome);
+[[nodiscard]] int ExitCodeOf(operations::OperationOutcome outcome);
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

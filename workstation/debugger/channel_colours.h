@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 struct Rgb {
   std::uint8_t red;
@@ -23,4 +23,4 @@ inline constexpr std::array<Rgb, 32> kChannelColours = {{
     {170, 150, 150}, {100, 180, 100},
 }};
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

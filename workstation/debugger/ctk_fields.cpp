@@ -8,7 +8,7 @@
 #include "common/text/format.h"
 #include "workstation/debugger/debug_texts.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 using common::text::EqualsIgnoringCase;
@@ -105,7 +105,7 @@ std::optional<std::size_t> ThresholdChannel(std::string_view key) {
     return std::nullopt;
   }
   const auto channel = Number(key.substr(kThresholdPrefix.size(), key.size() - kThresholdPrefix.size() - 1), 10);
-  if (!channel || *channel >= protocol::kMaxChannels) return std::nullopt;
+  if (!channel || *channel >= common::wire::kMaxChannels) return std::nullopt;
   return *channel;
 }
 
@@ -128,4 +128,4 @@ std::string AssignCtkValue(CtkParameters& ctk, std::string_view key, std::string
   return "no CTK parameter '" + std::string(key) + "'";
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

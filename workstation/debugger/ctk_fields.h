@@ -8,7 +8,7 @@
 #include "workstation/debugger/ctk_parameters.h"
 #include "workstation/debugger/int_field.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // How a setting of the CTK panel is entered.
 enum class CtkEntry {
@@ -42,4 +42,4 @@ struct CtkField {
 // was refused, empty when it was stored; a refused value changes nothing.
 std::string AssignCtkValue(CtkParameters& ctk, std::string_view key, std::string_view value);
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -3,7 +3,7 @@
 #include "common/text/format.h"
 #include "workstation/debugger/ctk_fields.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 constexpr std::size_t kFirstByte = 2;  // OUT[2] is element 0
@@ -61,4 +61,4 @@ std::string SaveCtkParameters(common::ini::PrivateProfile& parameters, const Ctk
   });
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

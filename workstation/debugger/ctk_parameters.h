@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "common/ini/private_profile.h"
-#include "workstation/link/adapter_protocol.h"
+#include "common/wire/adapter_wire.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // The target's touch-block settings the debug page downloads with 0xB6.
 // One set for the whole program, all 0 at start; never read from a file.
@@ -27,7 +27,7 @@ struct CtkParameters {
   std::uint8_t Chip_type = 0;   // package code: SOP8 3, SOP16 1, SOP28 2
   std::uint8_t Debug_Work = 0;  // entry index: entry "1" stores 0, entry "0" stores 1
   std::uint8_t ADC_OPEN = 0;
-  std::array<std::uint8_t, protocol::kMaxChannels> CTK_THRESHOLD{};  // all sent, the first 27 saved
+  std::array<std::uint8_t, common::wire::kMaxChannels> CTK_THRESHOLD{};  // all sent, the first 27 saved
 
   friend bool operator==(const CtkParameters&, const CtkParameters&) = default;
 };
@@ -43,4 +43,4 @@ using CtkCommandBytes = std::array<std::uint8_t, 59>;
 // error, empty on success.
 std::string SaveCtkParameters(common::ini::PrivateProfile& parameters, const CtkParameters& ctk);
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 CurveGraph::CurveGraph() = default;
 
@@ -57,4 +57,4 @@ std::vector<Point> CurveGraph::Curve(int channel, const PlotGeometry& plot) cons
   return points;
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/wire/adapter_wire.h"
 #include "workstation/debugger/channel_colours.h"
 #include "workstation/debugger/plot_geometry.h"
-#include "workstation/link/adapter_protocol.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 struct Point {
   int x;
@@ -29,7 +29,7 @@ struct Point {
 // rather than shifted: entry k is read through the ring's start.
 class CurveGraph {
  public:
-  static constexpr int kChannels = static_cast<int>(protocol::kMaxChannels);
+  static constexpr int kChannels = static_cast<int>(common::wire::kMaxChannels);
 
   CurveGraph();
 
@@ -84,4 +84,4 @@ class CurveGraph {
   std::array<Channel, kChannels> channels_;
 };
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -5,23 +5,23 @@
 #include <string>
 #include <variant>
 
-#include "workstation/debugger/debug_page.h"
+#include "workstation/debugger/debug_session.h"
 #include "workstation/debugger/debug_view.h"
 #include "workstation/link/queued_sink.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // Hands the next debug status waiting in `sink` to `page` on this thread; a
 // message box of the link goes to `view`, and a programming status, which
 // no page here handles, is let go. Returns the status handled, or nullopt
 // when none arrived within `quiet`.
-inline std::optional<protocol::DebugStatusCode> PumpDebugStatus(QueuedSink& sink, CDebug& page, DebugView& view,
-                                                                std::chrono::milliseconds quiet) {
+inline std::optional<link::DebugStatusCode> PumpDebugStatus(link::QueuedSink& sink, DebugSession& page, DebugView& view,
+                                                            std::chrono::milliseconds quiet) {
   for (;;) {
     auto event = sink.Next(quiet);
     if (!event) return std::nullopt;
     if (event->handled) event->handled->set_value();
-    if (const auto* status = std::get_if<DebugStatus>(&event->what)) {
+    if (const auto* status = std::get_if<link::DebugStatus>(&event->what)) {
       page.HandleStatus(*status);
       return status->code;
     }
@@ -29,4 +29,4 @@ inline std::optional<protocol::DebugStatusCode> PumpDebugStatus(QueuedSink& sink
   }
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

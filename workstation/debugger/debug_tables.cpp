@@ -3,7 +3,7 @@
 #include "common/text/format.h"
 #include "workstation/debugger/display_settings.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 void ParametersTable::Rebuild(int channel_count) {
   channels = channel_count;
@@ -31,4 +31,4 @@ std::string CellText(const DataRow& row, int channel) {
                                  : common::text::Format("%u", static_cast<std::uint32_t>(value));
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

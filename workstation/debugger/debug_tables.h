@@ -7,7 +7,7 @@
 
 #include "workstation/debugger/frame_record.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // Images in a channel column's header: the tick box of its shown flag.
 inline constexpr int kBoxEmpty = 1;
@@ -17,8 +17,8 @@ inline constexpr int kBoxTicked = 2;
 // header, and rows "Channel", "Baseline", "Rawdata", "Differ", "KeyFlagSN",
 // "Color". Rows 1..3 show the latest frame once one was shown.
 struct ParametersTable {
-  int channels = static_cast<int>(protocol::kMaxChannels);  // channel columns
-  std::array<int, protocol::kMaxChannels> header_state;
+  int channels = static_cast<int>(common::wire::kMaxChannels);  // channel columns
+  std::array<int, common::wire::kMaxChannels> header_state;
   bool has_values = false;
   FrameRecord values;           // baselines and raw values shown "%u", differ values "%d"
   std::uint32_t key_lamps = 0;  // bit i: row 4 of channel i shows the lit lamp (image 1), else blank
@@ -32,7 +32,7 @@ struct ParametersTable {
 // when the row was added.
 struct DataRow {
   std::uint8_t kind;
-  std::array<std::int32_t, protocol::kMaxChannels> values;
+  std::array<std::int32_t, common::wire::kMaxChannels> values;
 };
 
 class DataTable {
@@ -40,7 +40,7 @@ class DataTable {
   // More rows than this and the next frame starts the table afresh.
   static constexpr std::size_t kMostRows = 500;
 
-  DataTable() { Rebuild(static_cast<int>(protocol::kMaxChannels)); }
+  DataTable() { Rebuild(static_cast<int>(common::wire::kMaxChannels)); }
   // Columns for `channel_count` channels and no rows.
   void Rebuild(int channel_count);
   void Add(std::uint8_t kind, const FrameRecord& shown);
@@ -57,4 +57,4 @@ class DataTable {
 // values, "%d" for differ values.
 [[nodiscard]] std::string CellText(const DataRow& row, int channel);
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

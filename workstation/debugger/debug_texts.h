@@ -4,7 +4,7 @@
 
 // What the debug page says and the texts its controls take. The page has
 // Chinese texts only.
-namespace orvik::debugger::texts {
+namespace workstation::debugger::texts {
 
 // Button 1180.
 inline constexpr std::string_view kStart = "开始调试";
@@ -44,4 +44,4 @@ inline constexpr std::string_view kBaseline = "Baseline";
 inline constexpr std::string_view kRawdata = "Rawdata";
 inline constexpr std::string_view kDiffer = "Differ";
 
-}  // namespace orvik::debugger::texts
+}  // namespace workstation::debugger::texts

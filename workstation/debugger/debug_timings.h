@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // Time limits of a debug run; tests shorten them.
 struct DebugTimings {
@@ -14,4 +14,4 @@ struct DebugTimings {
   std::chrono::milliseconds watchdog{3000};
 };
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // The page's two timers: the 15 s settling mark after Start, and the
 // watchdog that raises DS_TIMEOUT when the adapter falls silent.
@@ -27,9 +27,9 @@ class DebugView {
   // Shown flags or Y ranges of the graphs changed.
   virtual void RepaintGraphs() = 0;
   // A one-shot timer; starting a running one starts it over. When it fires
-  // the front end calls CDebug::OnTimer.
+  // the front end calls DebugSession::OnTimer.
   virtual void StartTimer(DebugTimer timer, std::chrono::milliseconds delay) = 0;
   virtual void StopTimer(DebugTimer timer) = 0;
 };
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

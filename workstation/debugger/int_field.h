@@ -4,7 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // One integer member of a settings record under its INI key, whatever the
 // member's width: the settings tables read, write and assign through it.
@@ -33,4 +33,4 @@ constexpr IntField<typename MemberTraits<decltype(Member)>::RecordType> Field(st
           [](Record& record, std::int64_t value) { record.*Member = static_cast<typename Traits::ValueType>(value); }};
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 constexpr int kPixelsPerPoint = 2;
@@ -43,4 +43,4 @@ int PointY(const PlotGeometry& plot, std::int32_t value, std::int32_t y_min, std
   return bottom_line - static_cast<int>(std::trunc(share * plot.height));
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

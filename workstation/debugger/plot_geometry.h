@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // Where a curve graph draws, in the control's client coordinates (y grows
 // downwards).
@@ -49,4 +49,4 @@ struct AxisLabel {
 // and to the top margin at or above the Y maximum.
 [[nodiscard]] int PointY(const PlotGeometry& plot, std::int32_t value, std::int32_t y_min, std::int32_t y_max);
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -1,6 +1,6 @@
 #include "workstation/debugger/record_list.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 void RecordList::Append(const FrameRecord& record) {
   if (size_ == blocks_.size() * kBlockRecords) blocks_.push_back(std::make_unique_for_overwrite<Block>());
@@ -14,4 +14,4 @@ void RecordList::Clear(int channels) {
   channels_ = channels;
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -7,7 +7,7 @@
 
 #include "workstation/debugger/frame_record.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // The run's frame records in arrival order. A run may stream for hours, so
 // records live in large blocks: no per-record allocation, and the list never
@@ -35,4 +35,4 @@ class RecordList {
   int channels_ = 0;
 };
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -9,7 +9,7 @@
 #include "common/text/format.h"
 #include "workstation/shell/utc_plus_eight.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 constexpr int kFirstFlagColumnChip = 3;
@@ -50,7 +50,7 @@ class Line {
  private:
   static constexpr std::size_t kNumberRoom = 11;  // "-2147483648"
   // A number, then 32 of each value, separators, key flags and line end.
-  std::array<char, (3 * protocol::kMaxChannels + 1) * (kNumberRoom + 1) + 2 + 11 + 2> bytes_;
+  std::array<char, (3 * common::wire::kMaxChannels + 1) * (kNumberRoom + 1) + 2 + 11 + 2> bytes_;
   char* end_ = bytes_.data();
 };
 
@@ -70,13 +70,13 @@ void AppendHeaders(std::string& text, int channels, bool flags) {
 }  // namespace
 
 std::string SavedDataFileName(std::chrono::system_clock::time_point now) {
-  const std::tm parts = UtcPlusEight(now);
+  const std::tm parts = shell::UtcPlusEight(now);
   return common::text::Format("%d-%d-%d-%d-%d-%d-SaveData.csv", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                               parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
 
 std::string SavedDataCsv(const RecordList& records, int IC_type) {
-  const int channels = std::clamp(records.channels(), 0, static_cast<int>(protocol::kMaxChannels));
+  const int channels = std::clamp(records.channels(), 0, static_cast<int>(common::wire::kMaxChannels));
   const bool flags = HasFlagColumn(IC_type);
   std::string text;
   text.reserve(records.size() * (3 * static_cast<std::size_t>(channels) * kBytesPerValue + kBytesPerLine));
@@ -101,4 +101,4 @@ std::string WriteSavedData(const std::filesystem::path& file, const RecordList& 
   return common::files::WriteFileAtomically(file, SavedDataCsv(records, IC_type));
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

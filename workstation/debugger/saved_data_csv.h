@@ -6,7 +6,7 @@
 
 #include "workstation/debugger/record_list.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // "2018-5-3-14-7-9-SaveData.csv": year, month, day, hour, minute and second
 // of `now` at UTC+8, without leading zeros.
@@ -20,4 +20,4 @@ namespace orvik::debugger {
 // Writes the file through a temporary file; returns what failed, empty on success.
 std::string WriteSavedData(const std::filesystem::path& file, const RecordList& records, int IC_type);
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 constexpr int kFirstFallingChip = 8;  // a touch lowers the raw count from here on
@@ -11,12 +11,12 @@ constexpr std::int32_t kHighestPlausible = 60000;
 std::int32_t BigEndian16(const std::uint8_t* bytes) { return (bytes[0] << 8) | bytes[1]; }
 
 std::size_t Bounded(int channels) {
-  return static_cast<std::size_t>(std::clamp(channels, 0, static_cast<int>(protocol::kMaxChannels)));
+  return static_cast<std::size_t>(std::clamp(channels, 0, static_cast<int>(common::wire::kMaxChannels)));
 }
 
 }  // namespace
 
-FrameRecord DecodeFrame(const TouchFrame& frame, int channels, int IC_type) {
+FrameRecord DecodeFrame(const link::TouchFrame& frame, int channels, int IC_type) {
   const std::size_t n = Bounded(channels);
   const bool falling = IC_type >= kFirstFallingChip;
   FrameRecord shown;
@@ -45,4 +45,4 @@ FrameRecord SettledRecord(const FrameRecord& shown, int channels) {
   return kept;
 }
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

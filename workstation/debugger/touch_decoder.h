@@ -3,7 +3,7 @@
 #include "workstation/debugger/frame_record.h"
 #include "workstation/link/link_events.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 
 // Chips from this IC_type on report which channels are touched.
 inline constexpr int kFirstKeyFlagChip = 3;
@@ -12,7 +12,7 @@ inline constexpr int kFirstKeyFlagChip = 3;
 // offset 2·i of the data block, baseline i at 2·n + 2·i, both big-endian;
 // differ = raw − baseline for IC_type 0..7, baseline − raw for 8..13. Key
 // flags are kept for IC_type 3..13.
-[[nodiscard]] FrameRecord DecodeFrame(const TouchFrame& frame, int channels, int IC_type);
+[[nodiscard]] FrameRecord DecodeFrame(const link::TouchFrame& frame, int channels, int IC_type);
 
 // A frame whose baselines are all 0 is no measurement and is dropped.
 [[nodiscard]] bool AllBaselinesZero(const FrameRecord& shown, int channels);
@@ -21,4 +21,4 @@ inline constexpr int kFirstKeyFlagChip = 3;
 // or baseline is above 60000 is kept as 0, 0, 0.
 [[nodiscard]] FrameRecord SettledRecord(const FrameRecord& shown, int channels);
 
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -6,7 +6,7 @@
 #include "common/text/format.h"
 #include "workstation/shell/chip_catalogue.h"
 
-namespace orvik {
+namespace workstation::images {
 
 void CheckImageSize(WriteImage& image, const std::optional<SizeRule>& rule, common::text::Language language,
                     OpenImageOutcome& outcome) {
@@ -55,11 +55,11 @@ OpenImageOutcome OpenImageFile(WriteImage& image, const std::filesystem::path& p
   image.fresh_load = true;
   if (!path.empty()) LoadLastFile(image, outcome);
   std::optional<SizeRule> rule;
-  if (const ChipEntry* chip = FindChip(outcome.IC_type)) {
+  if (const shell::ChipEntry* chip = shell::FindChip(outcome.IC_type)) {
     rule = SizeRule{chip->image_limit, false, chip->checksum_format, chip->size_message};
   }
   CheckImageSize(image, rule, language, outcome);
   return outcome;
 }
 
-}  // namespace orvik
+}  // namespace workstation::images

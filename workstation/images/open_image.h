@@ -9,7 +9,7 @@
 #include "workstation/images/production_file.h"
 #include "workstation/images/write_image.h"
 
-namespace orvik {
+namespace workstation::images {
 
 // What opening a file asks of the chip pages, for them to act on.
 struct ChipPageEffects {
@@ -57,4 +57,4 @@ void LoadLastFile(WriteImage& image, OpenImageOutcome& outcome);
 [[nodiscard]] OpenImageOutcome OpenImageFile(WriteImage& image, const std::filesystem::path& path, int IC_type,
                                              common::text::Language language);
 
-}  // namespace orvik
+}  // namespace workstation::images

@@ -10,7 +10,7 @@
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/utc_plus_eight.h"
 
-namespace orvik {
+namespace workstation::images {
 namespace {
 
 using Kind = Notice::Kind;
@@ -24,11 +24,11 @@ std::uint32_t EepromBlockStart(std::uint32_t image_length) { return 16 * (image_
 // Bytes between the first trailer byte and the end: 4 for ZQ3120, 5 for the
 // chips with an EEPROM block, 3 for the rest.
 std::size_t TrailerSize(int IC_type) {
-  const ChipEntry* chip = FindChip(IC_type);
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
   switch (chip->trailer) {
-    case TrailerKind::kTwoConfigBytes:
+    case shell::TrailerKind::kTwoConfigBytes:
       return 4;
-    case TrailerKind::kEepromBlockAndLength:
+    case shell::TrailerKind::kEepromBlockAndLength:
       return 5;
     default:
       return 3;
@@ -45,7 +45,7 @@ std::string NameNumbers(int IC_type, std::uint32_t checksum, std::uint8_t config
 
 // The time stamp of the suggested name: the system's UTC time plus eight hours.
 std::string TimeStamp(std::chrono::system_clock::time_point now) {
-  const std::tm parts = UtcPlusEight(now);
+  const std::tm parts = shell::UtcPlusEight(now);
   return common::text::Format("%04d_%02d_%02d_%02d_%02d_%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                               parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
@@ -93,7 +93,7 @@ ProductionFileRead ReadProductionFile(const std::filesystem::path& path, common:
   if (eeprom_block) {
     image_length = (std::uint32_t{bytes[n - 3]} << 8) | bytes[n - 2];
     block = EepromBlockStart(image_length);
-    if (block + kEepromBlockSize > n - trailer) return Refuse(read, texts::kVxDamaged);
+    if (block + shell::kEepromBlockSize > n - trailer) return Refuse(read, texts::kVxDamaged);
   }
 
   read.notices.push_back({Kind::kMessageList, common::text::Format(texts::kVxChipLines[t], t)});
@@ -110,7 +110,7 @@ ProductionFileRead ReadProductionFile(const std::filesystem::path& path, common:
   if (eeprom_block) {
     // Padding, block and trailer stay behind the image. The block is copied
     // from the file, not the buffer: a long file reaches past 0x9000.
-    std::copy_n(bytes + block, kEepromBlockSize, buffer.begin() + kEepromBlockOffset);
+    std::copy_n(bytes + block, shell::kEepromBlockSize, buffer.begin() + shell::kEepromBlockOffset);
     read.eeprom_block_loaded = true;
   } else {
     std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(n - trailer), trailer, common::hex::kErased);
@@ -124,7 +124,7 @@ std::optional<ProductionFilePlan> PlanProductionFile(WriteImage& image, int IC_t
                                                      int anti_serial_selection,
                                                      std::chrono::system_clock::time_point now,
                                                      common::text::Language language, Notices& notices) {
-  const ChipEntry* chip = FindChip(IC_type);
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
   if (!image.file_loaded || chip == nullptr) {
     notices.push_back({Kind::kMessageBox, std::string(texts::kOpenImageFirst.Pick(language))});
     return std::nullopt;
@@ -136,20 +136,20 @@ std::optional<ProductionFilePlan> PlanProductionFile(WriteImage& image, int IC_t
 
   ProductionFilePlan plan{std::string(chip->file_name_prefix), ".vx"};
   const std::uint8_t config_byte = config_bytes.empty() ? 0 : config_bytes.back();
-  if (chip->trailer == TrailerKind::kEepromBlockAndLength) {
+  if (chip->trailer == shell::TrailerKind::kEepromBlockAndLength) {
     length = EepromBlockStart(image_length);
-    std::copy_n(buffer.begin() + kEepromBlockOffset, kEepromBlockSize, buffer.begin() + length);
-    length += kEepromBlockSize;
+    std::copy_n(buffer.begin() + shell::kEepromBlockOffset, shell::kEepromBlockSize, buffer.begin() + length);
+    length += shell::kEepromBlockSize;
   }
   append(static_cast<std::uint8_t>(IC_type));
   switch (chip->trailer) {
-    case TrailerKind::kAntiSerialMode: {
+    case shell::TrailerKind::kAntiSerialMode: {
       const AntiSerialMode mode = ModeOf(anti_serial_selection);
       append(mode.byte);
       plan.extension = mode.extension;
       break;
     }
-    case TrailerKind::kEepromBlockAndLength:
+    case shell::TrailerKind::kEepromBlockAndLength:
       append(config_byte);
       append(static_cast<std::uint8_t>(image_length >> 8));
       append(static_cast<std::uint8_t>(image_length));
@@ -183,4 +183,4 @@ void WriteProductionFile(WriteImage& image, const ProductionFilePlan& plan, cons
   say(Kind::kMessageBox, texts::kVxCreated.Pick(language));
 }
 
-}  // namespace orvik
+}  // namespace workstation::images

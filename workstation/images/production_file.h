@@ -11,7 +11,7 @@
 #include "common/text/language.h"
 #include "workstation/images/write_image.h"
 
-namespace orvik {
+namespace workstation::images {
 
 // A production file is the loaded image followed by a trailer: the IC_type,
 // the configuration byte(s) or the anti-serial-code mode, for 5 and 7 the
@@ -58,4 +58,4 @@ struct ProductionFilePlan {
 void WriteProductionFile(WriteImage& image, const ProductionFilePlan& plan, const std::filesystem::path& chosen,
                          common::text::Language language, Notices& notices);
 
-}  // namespace orvik
+}  // namespace workstation::images

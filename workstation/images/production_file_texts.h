@@ -5,7 +5,7 @@
 #include "common/text/language.h"
 
 // What the programming page says when it writes or opens a production file.
-namespace orvik::texts {
+namespace workstation::images::texts {
 
 inline constexpr common::text::TextPair kOpenImageFirst{"请先打开待转换的Hex文件！",
                                                         "Please open the file to be converted!"};
@@ -37,4 +37,4 @@ inline constexpr std::string_view kVxChipLines[] = {
     "IC_type = %d，芯片为ZQ4902BM系列",
 };
 
-}  // namespace orvik::texts
+}  // namespace workstation::images::texts

@@ -8,7 +8,7 @@
 #include "workstation/images/write_image.h"
 #include "workstation/shell/chip_catalogue.h"
 
-namespace orvik {
+namespace workstation::images {
 
 inline constexpr std::size_t kEepromBufferSize = 0x8000;
 using EepromBuffer = std::array<std::uint8_t, kEepromBufferSize>;
@@ -34,16 +34,17 @@ struct ProgrammingBuffers {
 // the flash buffers at 0x9000 (2 KiB) or the EEPROM buffers. Empty for a chip
 // without an EEPROM.
 [[nodiscard]] inline std::span<std::uint8_t> EepromWriteData(ProgrammingBuffers& buffers, int IC_type) {
-  const ChipEntry* chip = FindChip(IC_type);
-  if (chip == nullptr || chip->eeprom == EepromKind::kNoEeprom) return {};
-  if (chip->eeprom == EepromKind::kFlashBlock)
-    return {buffers.write.buffer.data() + kEepromBlockOffset, kEepromBlockSize};
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  if (chip == nullptr || chip->eeprom == shell::EepromKind::kNoEeprom) return {};
+  if (chip->eeprom == shell::EepromKind::kFlashBlock)
+    return {buffers.write.buffer.data() + shell::kEepromBlockOffset, shell::kEepromBlockSize};
   return buffers.eeprom_write;
 }
 [[nodiscard]] inline std::span<std::uint8_t> EepromReadData(ProgrammingBuffers& buffers, int IC_type) {
-  const ChipEntry* chip = FindChip(IC_type);
-  if (chip == nullptr || chip->eeprom == EepromKind::kNoEeprom) return {};
-  if (chip->eeprom == EepromKind::kFlashBlock) return {buffers.read.data() + kEepromBlockOffset, kEepromBlockSize};
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  if (chip == nullptr || chip->eeprom == shell::EepromKind::kNoEeprom) return {};
+  if (chip->eeprom == shell::EepromKind::kFlashBlock)
+    return {buffers.read.data() + shell::kEepromBlockOffset, shell::kEepromBlockSize};
   return buffers.eeprom_read;
 }
 
@@ -55,4 +56,4 @@ inline void StoreEepromCell(ProgrammingBuffers& buffers, int IC_type, std::size_
   if (index < data.size()) data[index] = value;
 }
 
-}  // namespace orvik
+}  // namespace workstation::images

@@ -4,7 +4,7 @@
 
 #include "workstation/shell/chip_catalogue.h"
 
-namespace orvik {
+namespace workstation::images {
 namespace {
 
 using common::text::TextPair;
@@ -44,7 +44,7 @@ OpenImageOutcome ReloadWriteImage(WriteImage& image, int IC_type, common::text::
   outcome.IC_type = IC_type;
   LoadLastFile(image, outcome);
   std::optional<SizeRule> rule;
-  if (const ChipEntry* chip = FindChip(outcome.IC_type)) {
+  if (const shell::ChipEntry* chip = shell::FindChip(outcome.IC_type)) {
     const ReloadRow& row = kRows[static_cast<std::size_t>(outcome.IC_type)];
     rule = SizeRule{chip->image_limit, row.accepts_empty, row.checksum_format, row.size_message};
   }
@@ -52,4 +52,4 @@ OpenImageOutcome ReloadWriteImage(WriteImage& image, int IC_type, common::text::
   return outcome;
 }
 
-}  // namespace orvik
+}  // namespace workstation::images

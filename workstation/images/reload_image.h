@@ -3,7 +3,7 @@
 #include "common/text/language.h"
 #include "workstation/images/open_image.h"
 
-namespace orvik {
+namespace workstation::images {
 
 // The one-click write's reload of the last opened file, when it was not just
 // opened: the same loader, then the write's own size check, which (unlike the
@@ -11,4 +11,4 @@ namespace orvik {
 // messages differently. A refused image is still programmed.
 [[nodiscard]] OpenImageOutcome ReloadWriteImage(WriteImage& image, int IC_type, common::text::Language language);
 
-}  // namespace orvik
+}  // namespace workstation::images

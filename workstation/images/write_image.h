@@ -7,7 +7,7 @@
 
 #include "common/hex/image_buffer.h"
 
-namespace orvik {
+namespace workstation::images {
 
 // The programming page's write buffer and what the last load left in it.
 struct WriteImage {
@@ -30,4 +30,4 @@ struct Notice {
 };
 using Notices = std::vector<Notice>;
 
-}  // namespace orvik
+}  // namespace workstation::images

@@ -5,12 +5,12 @@
 #include <numeric>
 #include <optional>
 
-namespace orvik {
+namespace workstation::link {
 namespace {
 
-using protocol::kFragmentBytes;
-using protocol::kFrameEnd;
-using protocol::kFrameMarker;
+using common::wire::kFragmentBytes;
+using common::wire::kFrameEnd;
+using common::wire::kFrameMarker;
 
 enum class Family { kA, kB, kC };
 enum class Layout { kA, kB, kC };
@@ -85,7 +85,7 @@ FrameAssembler::Result FrameAssembler::Feed(const common::hid::Report& report, i
     return {};
   }
 
-  channels = std::clamp(channels, 0, static_cast<int>(protocol::kMaxChannels));
+  channels = std::clamp(channels, 0, static_cast<int>(common::wire::kMaxChannels));
   const auto check = CheckFor(FamilyOf(IC_type), reports, channels);
   if (!check) return {};
 
@@ -120,4 +120,4 @@ FrameAssembler::Result FrameAssembler::Feed(const common::hid::Report& report, i
   return result;
 }
 
-}  // namespace orvik
+}  // namespace workstation::link

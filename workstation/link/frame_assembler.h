@@ -6,7 +6,7 @@
 #include "common/hid/report.h"
 #include "workstation/link/link_events.h"
 
-namespace orvik {
+namespace workstation::link {
 
 // Puts touch frames together from their 0xB3 fragments and checks them the
 // way the target's frame family asks. Runs on the link's reader thread.
@@ -27,8 +27,8 @@ class FrameAssembler {
   Result Feed(const common::hid::Report& report, int IC_type, int channels, std::uint32_t key_flags);
 
  private:
-  std::array<std::uint8_t, 3 * protocol::kFragmentBytes> frame_{};
+  std::array<std::uint8_t, 3 * common::wire::kFragmentBytes> frame_{};
   bool pending_ = false;
 };
 
-}  // namespace orvik
+}  // namespace workstation::link

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "common/hid/report.h"
-#include "workstation/link/adapter_protocol.h"
+#include "common/wire/adapter_wire.h"
+#include "workstation/link/link_status_codes.h"
 
-namespace orvik {
+namespace workstation::link {
 
 // A touch frame as the debug page receives it: 4·n data bytes (n raw values,
 // then n baselines, big-endian 16-bit, channel 0 first) and the key flags.
 struct TouchFrame {
-  std::array<std::uint8_t, 4 * protocol::kMaxChannels> data{};
+  std::array<std::uint8_t, 4 * common::wire::kMaxChannels> data{};
   int channels = 0;
   std::uint32_t key_flags = 0;  // bit i: channel i touched; kept from the last frame that carried flags
 
@@ -23,14 +24,14 @@ struct TouchFrame {
 // A status for the programming page, with its own copy of the answer that
 // raised it.
 struct LinkStatus {
-  protocol::LinkStatusCode code;
+  LinkStatusCode code;
   common::hid::Report answer{};
 };
 
 // A status for the debug page; DS_FRAME_OK carries the frame it announces,
 // so later frames cannot change it while the page decodes it.
 struct DebugStatus {
-  protocol::DebugStatusCode code;
+  DebugStatusCode code;
   common::hid::Report answer{};
   std::optional<TouchFrame> frame;
 };
@@ -49,4 +50,4 @@ class LinkEventSink {
   virtual void ShowMessageBox(const std::string& text) = 0;
 };
 
-}  // namespace orvik
+}  // namespace workstation::link

@@ -4,7 +4,7 @@
 
 #include "common/text/language.h"
 
-namespace orvik::texts {
+namespace workstation::link::texts {
 
 // Message boxes of the link when a transfer thread cannot be started.
 inline constexpr common::text::TextPair kWriteFlashThreadFailed{"USB HID下写Mainblock线程创建失败",
@@ -12,4 +12,4 @@ inline constexpr common::text::TextPair kWriteFlashThreadFailed{"USB HID下写Ma
 inline constexpr common::text::TextPair kReadThreadFailed{"USB HID下读Mainblock线程创建失败"};
 inline constexpr common::text::TextPair kWriteEepromThreadFailed{"USB HID下写EEPROM线程创建失败"};
 
-}  // namespace orvik::texts
+}  // namespace workstation::link::texts

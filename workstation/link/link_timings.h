@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace orvik {
+namespace workstation::link {
 
 // Time limits of the transfers; tests shorten them.
 struct LinkTimings {
@@ -10,4 +10,4 @@ struct LinkTimings {
   int flash_attempts = 5;                       // flash transfers restart from the header this often
 };
 
-}  // namespace orvik
+}  // namespace workstation::link

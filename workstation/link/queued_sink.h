@@ -11,7 +11,7 @@
 
 #include "workstation/link/link_events.h"
 
-namespace orvik {
+namespace workstation::link {
 
 // The link's statuses for a front end without a window (the command line,
 // tests, benchmarks): they wait in a queue that one thread drains, as a
@@ -72,4 +72,4 @@ class QueuedSink final : public LinkEventSink {
   bool closed_ = false;
 };
 
-}  // namespace orvik
+}  // namespace workstation::link

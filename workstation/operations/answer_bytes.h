@@ -10,7 +10,7 @@
 #include "common/text/format.h"
 #include "workstation/operations/operation_texts.h"
 
-namespace orvik {
+namespace workstation::operations {
 
 // Lines an answer's handling appends to the message list, in order.
 using Lines = std::vector<std::string>;
@@ -39,4 +39,4 @@ inline void AppendCrcLines(Lines& lines, const common::hid::Report& answer, std:
   }
 }
 
-}  // namespace orvik
+}  // namespace workstation::operations

@@ -4,7 +4,7 @@
 
 #include "workstation/operations/operation_texts.h"
 
-namespace orvik {
+namespace workstation::operations {
 namespace {
 
 using common::hid::Report;
@@ -214,4 +214,4 @@ ConfigReadBack CheckConfigReadBack(const Report& answer, const ReadBackContext& 
   }
 }
 
-}  // namespace orvik
+}  // namespace workstation::operations

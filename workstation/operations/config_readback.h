@@ -9,7 +9,7 @@
 #include "common/text/language.h"
 #include "workstation/operations/answer_bytes.h"
 
-namespace orvik {
+namespace workstation::operations {
 
 // What the programming page learns from a configuration read-back.
 struct ConfigReadBack {
@@ -38,4 +38,4 @@ struct ReadBackContext {
 // groups by word 5; MCU01 by word 1).
 [[nodiscard]] bool VariantMatches(int IC_type, std::uint8_t word);
 
-}  // namespace orvik
+}  // namespace workstation::operations

@@ -8,7 +8,7 @@
 #include "workstation/operations/config_readback.h"
 #include "workstation/operations/operation_texts.h"
 
-namespace orvik {
+namespace workstation::operations {
 namespace {
 
 using common::hid::Report;
@@ -219,4 +219,4 @@ bool CheckStageCfg0Answer(const Report& answer, std::uint8_t sent, common::text:
   return ok;
 }
 
-}  // namespace orvik
+}  // namespace workstation::operations

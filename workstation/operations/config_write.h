@@ -7,7 +7,7 @@
 #include "common/text/language.h"
 #include "workstation/operations/answer_bytes.h"
 
-namespace orvik {
+namespace workstation::operations {
 
 // The configuration-word write's first answer (CMD_WRITE_CONFIG): shows the
 // bytes written (from the configuration copy) and read back with their CRCs,
@@ -29,4 +29,4 @@ namespace orvik {
 [[nodiscard]] bool CheckStageCfg0Answer(const common::hid::Report& answer, std::uint8_t sent,
                                         common::text::Language language, Lines& lines);
 
-}  // namespace orvik
+}  // namespace workstation::operations

@@ -4,7 +4,7 @@
 
 // The programming page's controls that the operations enable, disable or
 // relabel, by the ids the window gives them.
-namespace orvik::controls {
+namespace workstation::operations::controls {
 
 inline constexpr int kOpenFile = 1008;
 inline constexpr int kWriteFlash = 1009;
@@ -26,4 +26,4 @@ inline constexpr std::array kProgrammingButtons{kWriteFlash, kOpenFile, kReadFla
                                                 kPower3V,    kPower5V,  kPowerOff,  kTrimToggle};
 inline constexpr std::array kEepromButtons{kWriteEeprom, kReadEeprom};
 
-}  // namespace orvik::controls
+}  // namespace workstation::operations::controls

@@ -6,7 +6,7 @@
 
 // What the programming page says while it runs the adapter's operations.
 // A pair without an English text is shown in Chinese in both languages.
-namespace orvik::texts {
+namespace workstation::operations::texts {
 
 using common::text::TextPair;
 
@@ -120,4 +120,4 @@ inline constexpr std::string_view kSerialEraseStart = "开始擦除串码！";
 inline constexpr TextPair kSerialEraseOk{"擦除system,重写配置字OK!", "erase system OK!"};
 inline constexpr TextPair kSerialEraseFailed{"擦除system,重写配置字NG!", "erase system NG!"};
 
-}  // namespace orvik::texts
+}  // namespace workstation::operations::texts

@@ -14,14 +14,18 @@
 #include "workstation/operations/operation_texts.h"
 #include "workstation/operations/trim_answer.h"
 
-namespace orvik {
+namespace workstation::operations {
 namespace {
 
 using common::hid::Report;
 using common::text::Format;
 using common::text::Language;
 using common::text::TextPair;
-using namespace protocol;
+using enum common::wire::Command;
+using common::wire::kEepromTransferBytes;
+using common::wire::kInProgrammingMode;
+using common::wire::kPowerOk;
+using enum link::LinkStatusCode;
 using namespace controls;
 
 constexpr std::uint8_t kGood = 1;
@@ -40,14 +44,14 @@ bool Between(int value, int low, int high) { return value >= low && value <= hig
 
 }  // namespace
 
-ProgrammingOperations::ProgrammingOperations(CMUSBHid& link, WorkstationState& state, ProgrammingBuffers& buffers,
-                                             chippages::ChipPages& pages, const common::ini::PrivateProfile& parameters,
-                                             ProgrammingView& view)
+ProgrammingOperations::ProgrammingOperations(link::AdapterLink& link, shell::WorkstationState& state,
+                                             images::ProgrammingBuffers& buffers, chippages::ChipPages& pages,
+                                             const common::ini::PrivateProfile& parameters, ProgrammingView& view)
     : link_(link), state_(state), buffers_(buffers), pages_(pages), parameters_(parameters), view_(view) {}
 
 bool ProgrammingOperations::HasEeprom() const {
-  const ChipEntry* chip = FindChip(IC_type());
-  return chip != nullptr && chip->eeprom != EepromKind::kNoEeprom;
+  const shell::ChipEntry* chip = shell::FindChip(IC_type());
+  return chip != nullptr && chip->eeprom != shell::EepromKind::kNoEeprom;
 }
 
 void ProgrammingOperations::Say(const TextPair& text) { view_.AppendMessage(text.Pick(language())); }
@@ -104,14 +108,14 @@ void ProgrammingOperations::KeepSent(std::span<const std::uint8_t> bytes) {
 
 // ---- Buttons ---------------------------------------------------------------
 
-OpenImageOutcome ProgrammingOperations::OpenFile(const std::filesystem::path& path) {
+images::OpenImageOutcome ProgrammingOperations::OpenFile(const std::filesystem::path& path) {
   view_.ShowResult(ResultPicture::kHidden);
-  OpenImageOutcome outcome = OpenImageFile(buffers_.write, path, IC_type(), language());
+  images::OpenImageOutcome outcome = images::OpenImageFile(buffers_.write, path, IC_type(), language());
   ApplyOpenedFile(outcome);
   return outcome;
 }
 
-void ProgrammingOperations::ApplyOpenedFile(const OpenImageOutcome& outcome) {
+void ProgrammingOperations::ApplyOpenedFile(const images::OpenImageOutcome& outcome) {
   if (outcome.page_effects.hex_reader_ran) pages_.FreeFileConfig();
   if (const auto& file = outcome.production_file; file && file->IC_type) {
     state_.IC_type = *file->IC_type;
@@ -119,8 +123,8 @@ void ProgrammingOperations::ApplyOpenedFile(const OpenImageOutcome& outcome) {
     if (file->config_byte) pages_.ApplyFileConfig(*file->IC_type, *file->config_byte);
     if (file->anti_serial_selection) buffers_.anti_serial_selection = *file->anti_serial_selection;
   }
-  for (const Notice& notice : outcome.notices) {
-    if (notice.kind == Notice::Kind::kMessageList) {
+  for (const images::Notice& notice : outcome.notices) {
+    if (notice.kind == images::Notice::Kind::kMessageList) {
       view_.AppendMessage(notice.text);
     } else {
       view_.ShowMessageBox(notice.text);
@@ -145,10 +149,10 @@ void ProgrammingOperations::OneClickWrite() {
         {kWriteFlash, kOpenFile, kReadFlash, kWriteConfig, kReadConfig, kPower3V, kPower5V, kPowerOff, kTrimToggle,
          kWriteEeprom, kReadEeprom},
         ResultPicture::kBusy);
-  WriteImage& image = buffers_.write;
+  images::WriteImage& image = buffers_.write;
   std::error_code error;
   if (!image.fresh_load && !image.last_path.empty() && std::filesystem::is_regular_file(image.last_path, error)) {
-    ApplyOpenedFile(ReloadWriteImage(image, IC_type(), language()));
+    ApplyOpenedFile(images::ReloadWriteImage(image, IC_type(), language()));
   }
   image.fresh_load = false;
   SendReady();
@@ -239,22 +243,22 @@ void ProgrammingOperations::WriteTrim() {
 }
 
 void ProgrammingOperations::SwitchChip() {
-  const ChipEntry* chip = FindChip(IC_type());
+  const shell::ChipEntry* chip = shell::FindChip(IC_type());
   if (chip == nullptr) return;
   view_.SwitchChipPages();
-  const bool eeprom_buttons =
-      chip->eeprom == EepromKind::kEepromBuffers || (chip->eeprom == EepromKind::kFlashBlock && !trim_mode_);
+  const bool eeprom_buttons = chip->eeprom == shell::EepromKind::kEepromBuffers ||
+                              (chip->eeprom == shell::EepromKind::kFlashBlock && !trim_mode_);
   view_.EnableControls(kEepromButtons, eeprom_buttons);
   if (IC_type() == 0 && !trim_mode_) Enable({kWriteConfig}, false);
-  if (chip->eeprom == EepromKind::kFlashBlock) {
-    view_.ShowEepromTable(EepromTable::kWrite, EepromWriteData(buffers_, IC_type()));
-    view_.ShowEepromTable(EepromTable::kRead, EepromReadData(buffers_, IC_type()));
+  if (chip->eeprom == shell::EepromKind::kFlashBlock) {
+    view_.ShowEepromTable(EepromTable::kWrite, images::EepromWriteData(buffers_, IC_type()));
+    view_.ShowEepromTable(EepromTable::kRead, images::EepromReadData(buffers_, IC_type()));
   }
 }
 
 // ---- Statuses --------------------------------------------------------------
 
-void ProgrammingOperations::HandleStatus(const LinkStatus& status) {
+void ProgrammingOperations::HandleStatus(const link::LinkStatus& status) {
   const Report& answer = status.answer;
   switch (status.code) {
     case ST_NO_DEVICE:
@@ -514,7 +518,7 @@ void ProgrammingOperations::OnWriteDone() {
 }
 
 void ProgrammingOperations::OnReadStart() {
-  const ChipEntry* chip = FindChip(IC_type());
+  const shell::ChipEntry* chip = shell::FindChip(IC_type());
   read_total_ = flags_.config_stage ? buffers_.write.length : (chip != nullptr ? chip->plain_read_length : 0);
   link_.SetTransferTotal(read_total_);
   common::hex::Erase(buffers_.read);
@@ -589,7 +593,7 @@ void ProgrammingOperations::OnEepromWriteStart() {
   Say(texts::kEepromWriteStart);
   view_.ShowProgress(true);
   view_.SetProgress(0);
-  link_.SetTransferSource(EepromWriteData(buffers_, IC_type()));
+  link_.SetTransferSource(images::EepromWriteData(buffers_, IC_type()));
 }
 
 void ProgrammingOperations::OnEepromWriteDone() {
@@ -600,16 +604,16 @@ void ProgrammingOperations::OnEepromWriteDone() {
 
 void ProgrammingOperations::OnEepromReadStart() {
   Say(texts::kEepromReadStart);
-  const ChipEntry* chip = FindChip(IC_type());
-  if (chip != nullptr && chip->eeprom == EepromKind::kEepromBuffers) {
+  const shell::ChipEntry* chip = shell::FindChip(IC_type());
+  if (chip != nullptr && chip->eeprom == shell::EepromKind::kEepromBuffers) {
     buffers_.eeprom_read.fill(common::hex::kErased);
     link_.SetTransferTotal(kEepromTransferBytes);
     link_.SetTransferDestination(buffers_.eeprom_read);
   } else {
     // The 2 KiB block and the 2 KiB after it are cleared; 2 KiB are read.
-    std::fill_n(buffers_.read.begin() + kEepromBlockOffset, 2 * kEepromBlockSize, common::hex::kErased);
-    link_.SetTransferTotal(kEepromBlockSize);
-    link_.SetTransferDestination({buffers_.read.data() + kEepromBlockOffset, kEepromBlockSize});
+    std::fill_n(buffers_.read.begin() + shell::kEepromBlockOffset, 2 * shell::kEepromBlockSize, common::hex::kErased);
+    link_.SetTransferTotal(shell::kEepromBlockSize);
+    link_.SetTransferDestination({buffers_.read.data() + shell::kEepromBlockOffset, shell::kEepromBlockSize});
   }
   view_.SetProgress(0);
 }
@@ -622,10 +626,10 @@ void ProgrammingOperations::OnEepromReadDone() {
     flags_.eeprom_write = false;
   }
   Finish();
-  const ChipEntry* chip = FindChip(IC_type());
-  const auto read = EepromReadData(buffers_, IC_type());
+  const shell::ChipEntry* chip = shell::FindChip(IC_type());
+  const auto read = images::EepromReadData(buffers_, IC_type());
   const std::size_t shown =
-      chip != nullptr && chip->eeprom == EepromKind::kEepromBuffers ? kEepromTransferBytes : read.size();
+      chip != nullptr && chip->eeprom == shell::EepromKind::kEepromBuffers ? kEepromTransferBytes : read.size();
   view_.ShowEepromTable(EepromTable::kRead, read.first(std::min(shown, read.size())));
 }
 
@@ -633,8 +637,8 @@ void ProgrammingOperations::OnEepromReadDone() {
 // ZQ3105 and ZQ3106 groups read 2 KiB back, whose second half was never
 // written and must not decide the outcome.
 void ProgrammingOperations::VerifyEeprom(std::uint32_t count) {
-  const auto written = EepromWriteData(buffers_, IC_type());
-  const auto read = EepromReadData(buffers_, IC_type());
+  const auto written = images::EepromWriteData(buffers_, IC_type());
+  const auto read = images::EepromReadData(buffers_, IC_type());
   const std::size_t n = std::min<std::size_t>({count, written.size(), read.size()});
   const auto differing = std::inner_product(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(n),
                                             read.begin(), 0, std::plus<>(), std::not_equal_to<>());
@@ -662,4 +666,4 @@ void ProgrammingOperations::OnEraseSystem(const Report& answer) {
   Finish();
 }
 
-}  // namespace orvik
+}  // namespace workstation::operations

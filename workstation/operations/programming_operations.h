@@ -11,13 +11,13 @@
 #include "workstation/chippages/chip_pages.h"
 #include "workstation/images/open_image.h"
 #include "workstation/images/programming_buffers.h"
+#include "workstation/link/adapter_link.h"
 #include "workstation/link/link_events.h"
-#include "workstation/link/musb_hid.h"
 #include "workstation/operations/answer_bytes.h"
 #include "workstation/operations/programming_view.h"
 #include "workstation/shell/workstation_state.h"
 
-namespace orvik {
+namespace workstation::operations {
 
 // How the last operation ended, for callers that script the page.
 enum class OperationOutcome {
@@ -34,19 +34,19 @@ enum class OperationOutcome {
 // transfer thread goes on.
 class ProgrammingOperations {
  public:
-  ProgrammingOperations(CMUSBHid& link, WorkstationState& state, ProgrammingBuffers& buffers,
+  ProgrammingOperations(link::AdapterLink& link, shell::WorkstationState& state, images::ProgrammingBuffers& buffers,
                         chippages::ChipPages& pages, const common::ini::PrivateProfile& parameters,
                         ProgrammingView& view);
 
   // Buttons.
-  OpenImageOutcome OpenFile(const std::filesystem::path& path);  // 打开文件
-  void OneClickWrite();                                          // 一键写Flash
-  void ReadFlash();                                              // 读取Flash
-  void ReadConfig();                                             // 读配置字
-  void WriteConfig();                                            // 写配置字
-  void WriteEeprom();                                            // 写EEPROM
-  void ReadEeprom();                                             // 读EEPROM
-  void EraseSerialCode();                                        // 擦除串码
+  images::OpenImageOutcome OpenFile(const std::filesystem::path& path);  // 打开文件
+  void OneClickWrite();                                                  // 一键写Flash
+  void ReadFlash();                                                      // 读取Flash
+  void ReadConfig();                                                     // 读配置字
+  void WriteConfig();                                                    // 写配置字
+  void WriteEeprom();                                                    // 写EEPROM
+  void ReadEeprom();                                                     // 读EEPROM
+  void EraseSerialCode();                                                // 擦除串码
   void PowerOn3V();
   void PowerOn5V();
   void PowerOff();
@@ -58,7 +58,7 @@ class ProgrammingOperations {
   void SwitchChip();
 
   // Every status of the link, in the order it was raised.
-  void HandleStatus(const LinkStatus& status);
+  void HandleStatus(const link::LinkStatus& status);
 
   [[nodiscard]] OperationOutcome outcome() const { return outcome_; }
   [[nodiscard]] bool trim_mode() const { return trim_mode_; }
@@ -93,7 +93,7 @@ class ProgrammingOperations {
   void EnableProgrammingButtons(bool enabled);
   void Enable(std::initializer_list<int> ids, bool enabled);
   void ShowTransferProgress();
-  void ApplyOpenedFile(const OpenImageOutcome& outcome);
+  void ApplyOpenedFile(const images::OpenImageOutcome& outcome);
   void KeepSent(std::span<const std::uint8_t> bytes);
 
   void OnProgrammingMode(const common::hid::Report& answer);
@@ -120,9 +120,9 @@ class ProgrammingOperations {
   void VerifyEeprom(std::uint32_t count);
   void OnEraseSystem(const common::hid::Report& answer);
 
-  CMUSBHid& link_;
-  WorkstationState& state_;
-  ProgrammingBuffers& buffers_;
+  link::AdapterLink& link_;
+  shell::WorkstationState& state_;
+  images::ProgrammingBuffers& buffers_;
   chippages::ChipPages& pages_;
   const common::ini::PrivateProfile& parameters_;
   ProgrammingView& view_;
@@ -139,4 +139,4 @@ class ProgrammingOperations {
   OperationOutcome outcome_ = OperationOutcome::kNone;
 };
 
-}  // namespace orvik
+}  // namespace workstation::operations

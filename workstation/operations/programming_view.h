@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvik {
+namespace workstation::operations {
 
 // The result picture under the progress bar.
 enum class ResultPicture {
@@ -39,4 +39,4 @@ class ProgrammingView {
   virtual void OperationFinished() = 0;
 };
 
-}  // namespace orvik
+}  // namespace workstation::operations

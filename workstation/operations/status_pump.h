@@ -8,17 +8,17 @@
 #include "workstation/operations/programming_operations.h"
 #include "workstation/operations/programming_view.h"
 
-namespace orvik {
+namespace workstation::operations {
 
 // Hands the next status waiting in `sink` to `operations` on this thread (and
 // releases a start notice once handled); a message box of the link goes to
 // `view`. Returns nullopt when nothing arrived within `quiet`.
-inline std::optional<LinkStatus> PumpStatus(QueuedSink& sink, ProgrammingOperations& operations, ProgrammingView& view,
-                                            std::chrono::milliseconds quiet) {
+inline std::optional<link::LinkStatus> PumpStatus(link::QueuedSink& sink, ProgrammingOperations& operations,
+                                                  ProgrammingView& view, std::chrono::milliseconds quiet) {
   for (;;) {
     auto event = sink.Next(quiet);
     if (!event) return std::nullopt;
-    if (const auto* status = std::get_if<LinkStatus>(&event->what)) {
+    if (const auto* status = std::get_if<link::LinkStatus>(&event->what)) {
       operations.HandleStatus(*status);
       if (event->handled) event->handled->set_value();
       return *status;
@@ -27,4 +27,4 @@ inline std::optional<LinkStatus> PumpStatus(QueuedSink& sink, ProgrammingOperati
   }
 }
 
-}  // namespace orvik
+}  // namespace workstation::operations

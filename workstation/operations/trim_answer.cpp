@@ -6,7 +6,7 @@
 
 #include "workstation/operations/operation_texts.h"
 
-namespace orvik {
+namespace workstation::operations {
 namespace {
 
 constexpr std::uint8_t kGood = 1;
@@ -77,4 +77,4 @@ bool ShowTrimAnswer(const common::hid::Report& answer, int IC_type, std::span<co
   return true;
 }
 
-}  // namespace orvik
+}  // namespace workstation::operations

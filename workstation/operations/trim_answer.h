@@ -6,7 +6,7 @@
 #include "common/hid/report.h"
 #include "workstation/operations/answer_bytes.h"
 
-namespace orvik {
+namespace workstation::operations {
 
 // The answer to CMD_WRITE_TRIM: the trim bytes written (`sent`) and read
 // back, or the refusal when the family's result byte says so. Nothing is
@@ -14,4 +14,4 @@ namespace orvik {
 [[nodiscard]] bool ShowTrimAnswer(const common::hid::Report& answer, int IC_type, std::span<const std::uint8_t> sent,
                                   Lines& lines);
 
-}  // namespace orvik
+}  // namespace workstation::operations

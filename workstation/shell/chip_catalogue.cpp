@@ -5,7 +5,7 @@
 
 #include "common/text/ascii_case.h"
 
-namespace orvik {
+namespace workstation::shell {
 namespace {
 
 using enum ChipFamily;
@@ -91,4 +91,4 @@ const ChipEntry* FindChipByLabel(std::string_view label) {
   return found == kCatalogue.end() ? nullptr : &*found;
 }
 
-}  // namespace orvik
+}  // namespace workstation::shell

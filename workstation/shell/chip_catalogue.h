@@ -6,7 +6,7 @@
 
 #include "common/text/language.h"
 
-namespace orvik {
+namespace workstation::shell {
 
 enum class ChipFamily : std::uint8_t { kNone, kMcu01, kMcu02, kMcu04 };
 
@@ -61,4 +61,4 @@ struct ChipEntry {
 // By chip-list label, ignoring case ("zq3106/2701/02a").
 [[nodiscard]] const ChipEntry* FindChipByLabel(std::string_view label);
 
-}  // namespace orvik
+}  // namespace workstation::shell

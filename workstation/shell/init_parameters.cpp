@@ -2,7 +2,7 @@
 
 #include "common/files/settings_directory.h"
 
-namespace orvik {
+namespace workstation::shell {
 
 std::filesystem::path ParametersIniPath() { return common::files::SettingsDirectory() / "Parameters.ini"; }
 
@@ -14,4 +14,4 @@ std::string SaveIcType(common::ini::PrivateProfile& parameters, int IC_type) {
   return parameters.WriteIniInt("InitParameters", "m_ictype", IC_type);
 }
 
-}  // namespace orvik
+}  // namespace workstation::shell

@@ -5,7 +5,7 @@
 
 #include "common/ini/private_profile.h"
 
-namespace orvik {
+namespace workstation::shell {
 
 // The workstation's settings file in the settings directory.
 [[nodiscard]] std::filesystem::path ParametersIniPath();
@@ -18,4 +18,4 @@ namespace orvik {
 // What the workstation writes when it closes; returns the write's error, empty on success.
 std::string SaveIcType(common::ini::PrivateProfile& parameters, int IC_type);
 
-}  // namespace orvik
+}  // namespace workstation::shell

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace orvik {
+namespace workstation::shell {
 
 // The calendar time the workstation stamps its file names with: the system's
 // UTC time plus eight hours, whatever the computer's own time zone.
@@ -18,4 +18,4 @@ namespace orvik {
   return parts;
 }
 
-}  // namespace orvik
+}  // namespace workstation::shell

@@ -4,7 +4,7 @@
 
 #include "common/text/language.h"
 
-namespace orvik {
+namespace workstation::shell {
 
 // The workstation's application-wide values. One object per running
 // workstation, handed down by reference; atomic because the link's reader
@@ -14,4 +14,4 @@ struct WorkstationState {
   std::atomic<common::text::Language> language{common::text::Language::kChinese};
 };
 
-}  // namespace orvik
+}  // namespace workstation::shell

@@ -1,4 +1,4 @@
-#include "common/hid/hidapi_transport.h"
+#include "common/hid/hidapi/hidapi_transport.h"
 
 #include <gtest/gtest.h>
 

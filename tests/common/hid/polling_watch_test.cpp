@@ -1,4 +1,4 @@
-#include "common/hid/polling_watch.h"
+#include "common/hid/watch/polling_watch.h"
 
 #include <gtest/gtest.h>
 

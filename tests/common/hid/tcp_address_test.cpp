@@ -1,4 +1,4 @@
-#include "common/hid/tcp_address.h"
+#include "common/hid/tcp/tcp_address.h"
 
 #include <gtest/gtest.h>
 

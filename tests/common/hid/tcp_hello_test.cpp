@@ -1,4 +1,4 @@
-#include "common/hid/tcp_hello.h"
+#include "common/hid/tcp/tcp_hello.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "common/hid/tcp_transport.h"
+#include "common/hid/tcp/tcp_transport.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
-#include "common/hid/socket.h"
-#include "common/hid/tcp_hello.h"
-#include "common/hid/tcp_report_server.h"
+#include "common/hid/tcp/socket.h"
+#include "common/hid/tcp/tcp_hello.h"
+#include "common/hid/tcp/tcp_report_server.h"
 #include "tests/common/hid/device_events.h"
 #include "tests/support/scripted_peer.h"
 

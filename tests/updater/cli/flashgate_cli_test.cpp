@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "common/wire/bootloader_wire.h"
 #include "tests/support/peer_transport.h"
 #include "tests/support/temp_dir.h"
 #include "tests/updater/updater_harness.h"
 
-namespace flashgate::cli {
+namespace updater::cli {
 namespace {
 
 using common::hid::Report;
-using namespace protocol;
+using enum common::wire::BootCommand;
 
 struct CliResult {
   int code;
@@ -38,14 +39,14 @@ CliResult Cli(std::initializer_list<std::string> arguments) {
 }
 
 // A tapped simulated bootloader served on a loopback port.
-struct ServedBootloader : test_support::Served<test::TappedBootloader> {
-  ServedBootloader() : Served(std::make_shared<test::TappedBootloader>()) {}
+struct ServedBootloader : test_support::Served<testing::TappedBootloader> {
+  ServedBootloader() : Served(std::make_shared<testing::TappedBootloader>()) {}
 };
 
 class FlashgateCliTest : public ::testing::Test {
  protected:
   test_support::TempDir dir_;
-  std::string image_ = test::Pattern(33);
+  std::string image_ = testing::Pattern(33);
   std::string bin_ = dir_.Write("fw.bin", image_).string();
   std::string hex_ = dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n").string();
 };
@@ -98,7 +99,7 @@ TEST_F(FlashgateCliTest, UpdateOverTcpDeliversTheFileAndReportsJson) {
 TEST_F(FlashgateCliTest, ABadEchoFailsWithOneAndATimeOutWithThree) {
   struct Case {
     const char* name;
-    test::TappedBootloader::Tamper tamper;
+    testing::TappedBootloader::Tamper tamper;
     int code;
     std::vector<std::string> tail;
   };
@@ -166,4 +167,4 @@ TEST_F(FlashgateCliTest, HelpOnEveryCommandNamesTheGlobalOptions) {
 }
 
 }  // namespace
-}  // namespace flashgate::cli
+}  // namespace updater::cli

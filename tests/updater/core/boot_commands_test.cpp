@@ -7,11 +7,12 @@
 #include <array>
 #include <numeric>
 
-namespace flashgate {
+namespace updater::core {
 namespace {
 
 using common::hid::Report;
-using namespace protocol;
+using enum common::wire::BootCommand;
+using common::wire::kBlockBytes;
 
 // A report with every byte distinct, to see which bytes a command leaves.
 Report Previous() {
@@ -91,4 +92,4 @@ TEST(BootCommands, OnlyAnExactEchoOfBytesTwoToThirtySixCounts) {
 }
 
 }  // namespace
-}  // namespace flashgate
+}  // namespace updater::core

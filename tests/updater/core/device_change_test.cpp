@@ -1,13 +1,15 @@
 // Arrival and removal: discovery on arrival, the presence check on removal.
 #include <gtest/gtest.h>
 
+#include "common/wire/bootloader_wire.h"
 #include "tests/support/scripted_peer.h"
 #include "tests/updater/updater_harness.h"
 
-namespace flashgate::test {
+namespace updater::testing {
 namespace {
 
-using namespace protocol;
+using enum common::wire::BootCommand;
+using enum link::UpdateStatusCode;
 
 using DeviceChangeTest = UpdaterTest;
 
@@ -43,7 +45,7 @@ TEST_F(DeviceChangeTest, RemovingTheBootloaderClosesTheLink) {
   ASSERT_TRUE(RunUntilDevice(common::hid::DeviceEvent::Kind::kRemoval, "boot"));
   EXPECT_FALSE(updater_.link_open());
   EXPECT_EQ(view_.messages.back(), "设备已移除!");
-  EXPECT_EQ(updater_.state(), UpdaterState::kNoBootloader);
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kNoBootloader);
   EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
 }
 
@@ -57,7 +59,7 @@ TEST_F(DeviceChangeTest, RemovingAnotherDeviceDuringAnUpdateDisturbsNothing) {
   transport_.Unplug("adapter");
   updater_.DeviceChanged({common::hid::DeviceEvent::Kind::kRemoval, "adapter"});
   EXPECT_TRUE(updater_.link_open());
-  EXPECT_EQ(updater_.state(), UpdaterState::kUpdating);
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kUpdating);
 
   ASSERT_EQ(RunUpdate(), US_DONE);
   EXPECT_FALSE(view_.Shows("设备已移除!"));
@@ -73,4 +75,4 @@ TEST_F(DeviceChangeTest, AnArrivalWhileConnectedChangesNothing) {
 }
 
 }  // namespace
-}  // namespace flashgate::test
+}  // namespace updater::testing

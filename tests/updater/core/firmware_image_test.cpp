@@ -10,7 +10,7 @@
 #include "tests/support/hex_text.h"
 #include "tests/support/temp_dir.h"
 
-namespace flashgate {
+namespace updater::core {
 namespace {
 
 using test_support::IntelHexRecord;
@@ -70,4 +70,4 @@ TEST(FirmwareImage, DataKeepsItsAddressAndGapsStayErased) {
 }
 
 }  // namespace
-}  // namespace flashgate
+}  // namespace updater::core

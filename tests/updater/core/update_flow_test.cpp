@@ -2,13 +2,17 @@
 // what the window says, and where the buttons stand afterwards.
 #include <gtest/gtest.h>
 
+#include "common/wire/bootloader_wire.h"
 #include "tests/support/hex_text.h"
 #include "tests/updater/updater_harness.h"
 
-namespace flashgate::test {
+namespace updater::testing {
 namespace {
 
-using namespace protocol;
+using enum common::wire::BootCommand;
+using common::wire::kFinishAbort;
+using common::wire::kFinishComplete;
+using enum link::UpdateStatusCode;
 
 using UpdateFlowTest = UpdaterTest;
 
@@ -34,9 +38,9 @@ TEST_F(UpdateFlowTest, ThirtyThreeBytesAreTwoBlocksAndTheWindowTellsTheWholeStor
   EXPECT_EQ(view_.progress, (std::vector<int>{0, 96, 100, 100})) << "the bar stops at the image's end";
   EXPECT_FALSE(view_.progress_visible);
   EXPECT_FALSE(updater_.link_open()) << "the new firmware is about to run";
-  EXPECT_EQ(updater_.state(), UpdaterState::kNoBootloader);
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kNoBootloader);
   EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
-  EXPECT_EQ(updater_.update_exit_code(), UpdateThread::kExitDone);
+  EXPECT_EQ(updater_.update_exit_code(), core::UpdateThread::kExitDone);
 }
 
 TEST_F(UpdateFlowTest, TheBlockAt0x1FE0GoesToPage7Row15SecondHalf) {
@@ -70,7 +74,7 @@ TEST_F(UpdateFlowTest, OneByteMoreIsRefusedAndNothingChanges) {
   Start();
   ASSERT_TRUE(Open("over.bin", Pattern(0x10001)));
   EXPECT_EQ(view_.boxes, std::vector<std::string>{"暂不支持超过64k的文件！"});
-  EXPECT_EQ(updater_.state(), UpdaterState::kConnected);
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kConnected);
   EXPECT_FALSE(updater_.StartUpdate());
   EXPECT_TRUE(bootloader_->Sent(BOOT_ERASE).empty());
 }
@@ -122,11 +126,11 @@ TEST_F(UpdateFlowTest, AnEchoThatDiffersOnlyInTheHalfRowAbortsTheUpdate) {
   EXPECT_EQ(bootloader_->received().back()[1], BOOT_FINISH);
   EXPECT_EQ(view_.From("更新固件出错,请重新操作!"), (std::vector<std::string>{"更新固件出错,请重新操作!", ""}));
   EXPECT_FALSE(view_.progress_visible);
-  EXPECT_EQ(updater_.state(), UpdaterState::kConnected);
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kConnected);
   EXPECT_TRUE(view_.open_enabled);
   EXPECT_FALSE(view_.update_enabled);
   EXPECT_TRUE(updater_.link_open());
-  EXPECT_EQ(updater_.update_exit_code(), UpdateThread::kExitFailed);
+  EXPECT_EQ(updater_.update_exit_code(), core::UpdateThread::kExitFailed);
 }
 
 // The step of a 96-byte update (erase, writes at 0, 32 and 64, finish)
@@ -162,13 +166,13 @@ TEST_P(TimeOutTest, NoAnswerRebuildsTheLinkAndReconnects) {
   ASSERT_EQ(RunUpdate(), US_TIMEOUT);
   EXPECT_FALSE(view_.progress_visible);
   EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
-  EXPECT_EQ(updater_.update_exit_code(), UpdateThread::kExitTimedOut);
+  EXPECT_EQ(updater_.update_exit_code(), core::UpdateThread::kExitTimedOut);
 
   ASSERT_TRUE(RunUntil(US_CONNECTED));
   EXPECT_EQ(view_.From("等待数据超时,将重新建立通信!"),
             (std::vector<std::string>{"等待数据超时,将重新建立通信!", "", "发现USB设备!", "建立通信成功!"}));
   EXPECT_EQ(bootloader_->Sent(BOOT_CONNECT).size(), 2U);
-  EXPECT_EQ(updater_.state(), UpdaterState::kConnected);
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kConnected);
   EXPECT_EQ(updater_.image_length(), 96U) << "the image stays loaded";
   EXPECT_FALSE(view_.update_enabled) << "until an image is opened again";
   EXPECT_FALSE(updater_.StartUpdate());
@@ -194,7 +198,7 @@ TEST_F(UpdateFlowTest, AFailedOpenKeepsTheImageLoadedBefore) {
   ASSERT_TRUE(Open("first.bin", first));
   ASSERT_TRUE(Open("broken.hex", ":0300000061626300\n:00000001FF\n"));
   EXPECT_EQ(view_.boxes, (std::vector<std::string>{"打开的文件校验有错误！", "暂不支持超过64k的文件！"}));
-  EXPECT_EQ(updater_.state(), UpdaterState::kImageLoaded) << "the buttons stay as they were";
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kImageLoaded) << "the buttons stay as they were";
   EXPECT_EQ(updater_.image_length(), 40U);
 
   ASSERT_TRUE(updater_.StartUpdate());
@@ -211,12 +215,12 @@ TEST_F(UpdateFlowTest, ButtonsFollowTheStateTable) {
   EXPECT_FALSE(updater_.StartUpdate()) << "nothing to write yet";
 
   ASSERT_TRUE(Open("fw.bin", Pattern(20)));
-  EXPECT_EQ(updater_.state(), UpdaterState::kImageLoaded);
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kImageLoaded);
   EXPECT_TRUE(view_.open_enabled && view_.update_enabled);
   EXPECT_EQ(view_.dump, "0x00000: 03 0A 11 18 1F 26 2D 34 3B 42 49 50 57 5E 65 6C \r\n0x00010: 73 7A 81 88 ");
 
   ASSERT_TRUE(updater_.StartUpdate());
-  EXPECT_EQ(updater_.state(), UpdaterState::kUpdating);
+  EXPECT_EQ(updater_.state(), core::UpdaterState::kUpdating);
   EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
   EXPECT_FALSE(updater_.OpenImage(dir_.Write("late.bin", "y"))) << "the image cannot change under the update";
   EXPECT_FALSE(updater_.StartUpdate()) << "one update at a time";
@@ -224,4 +228,4 @@ TEST_F(UpdateFlowTest, ButtonsFollowTheStateTable) {
 }
 
 }  // namespace
-}  // namespace flashgate::test
+}  // namespace updater::testing

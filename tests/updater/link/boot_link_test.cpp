@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "common/hid/loopback_transport.h"
+#include "common/wire/bootloader_wire.h"
 #include "tests/support/scripted_peer.h"
 
-namespace flashgate {
+namespace updater::link {
 namespace {
 
 using common::hid::Report;
 using test_support::MakeReport;
 using test_support::ScriptedPeer;
-using namespace protocol;
+using enum common::wire::BootCommand;
 using namespace std::chrono_literals;
 
 class RecordingUpdateSink final : public UpdateEventSink {
@@ -87,4 +88,4 @@ TEST_F(BootLinkTest, DispatchesTheBootloaderAnswers) {
 }
 
 }  // namespace
-}  // namespace flashgate
+}  // namespace updater::link

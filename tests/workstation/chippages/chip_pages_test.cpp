@@ -7,7 +7,7 @@
 #include "tests/support/temp_dir.h"
 #include "workstation/shell/chip_catalogue.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 std::vector<std::uint8_t> WithComplements(std::initializer_list<int> bytes) {
@@ -38,7 +38,7 @@ class ChipPagesTest : public ::testing::Test {
 };
 
 TEST_F(ChipPagesTest, EachChipGetsThePagesTheCatalogueNames) {
-  for (const ChipEntry& chip : ChipCatalogue()) {
+  for (const shell::ChipEntry& chip : shell::ChipCatalogue()) {
     ASSERT_NE(pages_.Page(chip.IC_type, PageKind::kConfiguration), nullptr);
     EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kConfiguration)->model().class_name, chip.config_page.class_name);
     EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kConfiguration)->model().dialog_id, chip.config_page.dialog_id);
@@ -89,4 +89,4 @@ TEST_F(ChipPagesTest, Zq3120LockKeepsTheChipsWordsInTheConfigurationStage) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 TEST(ParseHexEdit, ReadsLikePercentXFromATenByteBuffer) {
@@ -19,4 +19,4 @@ TEST(ParseHexEdit, ReadsLikePercentXFromATenByteBuffer) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

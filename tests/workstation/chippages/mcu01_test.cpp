@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 constexpr auto kChinese = common::text::Language::kChinese;
@@ -34,7 +34,7 @@ TEST_F(Mcu01Test, DefaultsWithoutParametersIniDependOnTheChipType) {
   for (const Case& c : {Case{8, 0x67, 0x7F, "ZQ4902AM配置字界面", "ZQ4902AM修调界面"},
                         Case{9, 0x66, 0x7E, "ZQ4802AM16配置字界面", "ZQ4802AM16配置字界面"}}) {
     SCOPED_TRACE(c.type);
-    CMCU01Confg config;
+    Mcu01ConfigPage config;
     config.LoadSettings(parameters_, c.type, kChinese);
     EXPECT_EQ(Bytes(config), (std::vector<std::uint8_t>{0x0F, 0x00, c.config_cfg2, 0x00, 0x00, 0x00, 0x00, 0x00}));
     EXPECT_EQ(config.title(), c.config_title);
@@ -48,7 +48,7 @@ TEST_F(Mcu01Test, DefaultsWithoutParametersIniDependOnTheChipType) {
     EXPECT_EQ(config.label(0), "CFG_0 = 0x0f");
     EXPECT_EQ(config.label(7), "CFG_7 = 0x00");
 
-    MCU01Adt trim;
+    Mcu01TrimPage trim;
     trim.LoadSettings(parameters_, c.type);
     EXPECT_EQ(Bytes(trim), (std::vector<std::uint8_t>{31, c.trim_cfg2, 0x3F, 11, 255, 45, 42, 0x18}));
     EXPECT_EQ(trim.title(), c.trim_title);
@@ -87,7 +87,7 @@ TEST_F(Mcu01Test, FieldCodesFollowTheChipType) {
            Case{8, 1377, 10, 7, 0x0A, "CFG_7= 0x0a"},
        }) {
     std::filesystem::remove(parameters_.path());  // the page saved the previous case
-    CMCU01Confg page;
+    Mcu01ConfigPage page;
     page.LoadSettings(parameters_, c.type, kChinese);
     page.Select(c.control, c.entry);
     EXPECT_EQ(page.byte(c.byte), c.value) << c.type << ": " << c.control << " entry " << c.entry;
@@ -111,7 +111,7 @@ TEST_F(Mcu01Test, CheckBoxesRewriteCfg0AndAlwaysSetBit2) {
            Case{1364, false, 0xF0, 0xF5},
        }) {
     dir_.Write("Parameters.ini", "[ZQ4802AXCFGS]\nm_n_ZQ4902AM_CFG0=" + std::to_string(c.before) + "\n");
-    CMCU01Confg page;
+    Mcu01ConfigPage page;
     page.LoadSettings(parameters_, 8, kChinese);
     page.Check(c.control, c.checked);
     EXPECT_EQ(page.byte(0), c.after) << c.control << (c.checked ? " checked" : " unchecked");
@@ -119,7 +119,7 @@ TEST_F(Mcu01Test, CheckBoxesRewriteCfg0AndAlwaysSetBit2) {
 }
 
 TEST_F(Mcu01Test, EveryChangeIsSavedAtOnceUnderTheTypesKeys) {
-  CMCU01Confg page;
+  Mcu01ConfigPage page;
   page.LoadSettings(parameters_, 9, kChinese);
   EXPECT_FALSE(std::filesystem::exists(parameters_.path()));
   page.Check(1398, true);
@@ -133,7 +133,7 @@ TEST_F(Mcu01Test, EveryChangeIsSavedAtOnceUnderTheTypesKeys) {
   page.Select(1394, 9);
   page.Select(1395, 200);
 
-  CMCU01Confg reloaded;
+  Mcu01ConfigPage reloaded;
   reloaded.LoadSettings(parameters_, 9, kChinese);
   EXPECT_EQ(Bytes(reloaded), Bytes(page));
   EXPECT_TRUE(reloaded.control(1398).checked);
@@ -141,13 +141,13 @@ TEST_F(Mcu01Test, EveryChangeIsSavedAtOnceUnderTheTypesKeys) {
     EXPECT_EQ(reloaded.control(id).selection, page.control(id).selection) << id;
   EXPECT_EQ(reloaded.label(5), "CFG_5 = 0xc8") << "a loaded byte keeps the blank before '='";
 
-  CMCU01Confg other_type;
+  Mcu01ConfigPage other_type;
   other_type.LoadSettings(parameters_, 8, kChinese);
   EXPECT_EQ(other_type.byte(0), 0x0F) << "each chip type keeps its own keys";
 }
 
 TEST_F(Mcu01Test, TrimSaveIsWhatTheConfigurationPageLoads) {
-  MCU01Adt trim;
+  Mcu01TrimPage trim;
   trim.LoadSettings(parameters_, 8);
   trim.Select(1395, 3);    // ADJ_VTH
   trim.Select(1397, 0);    // ADJ_BG_LP
@@ -161,14 +161,14 @@ TEST_F(Mcu01Test, TrimSaveIsWhatTheConfigurationPageLoads) {
             "m_n_ZQ4902AM_CFG6=45\nm_n_ZQ4902AM_CFG7=42\nm_n_ZQ4902AM_OSC_REG=154\n");
   EXPECT_EQ(trim.TrimWriteBytes(), (std::vector<std::uint8_t>{0x07, 0x1F, 0x3F, 11, 100, 45, 42, 0x9A}));
 
-  CMCU01Confg config;
+  Mcu01ConfigPage config;
   config.LoadSettings(parameters_, 8, kChinese);
   EXPECT_EQ(Bytes(config), (std::vector<std::uint8_t>{0x0F, 0x07, 0x1F, 0x3F, 11, 100, 45, 42}));
   const std::pair<int, int> selections[] = {{1397, 3},  {1368, 0},   {1391, 15}, {1382, 3}, {1394, 15},
                                             {1396, 11}, {1395, 100}, {1372, 45}, {1377, 42}};
   for (const auto& [id, entry] : selections) EXPECT_EQ(config.control(id).selection, entry) << id;
 
-  MCU01Adt again;
+  Mcu01TrimPage again;
   again.LoadSettings(parameters_, 8);
   EXPECT_EQ(Shown(again, 1412), "测试");
   EXPECT_EQ(Shown(again, 1417), "2M");
@@ -178,7 +178,7 @@ TEST_F(Mcu01Test, TrimSaveIsWhatTheConfigurationPageLoads) {
 TEST_F(Mcu01Test, StoredValuesOutsideTheListsKeepTheirBytes) {
   dir_.Write("Parameters.ini",
              "[ZQ4802AXCFGS]\nm_n_ZQ4902AM_CFG1=255\nm_n_ZQ4902AM_ADJBORVTH=20\nm_n_ZQ4902AM_CFG4=300\n");
-  CMCU01Confg page;
+  Mcu01ConfigPage page;
   page.LoadSettings(parameters_, 8, kChinese);
   EXPECT_EQ(page.byte(1), 0xFF);
   EXPECT_EQ(page.control(1397).selection, -1);
@@ -203,7 +203,7 @@ TEST_F(Mcu01Test, DetectionThresholdsMoveTogetherOnTheTrimPage) {
            Case{1409, 0, 3, 0, 3, 0},
            Case{1409, 62, 65, 62, -1, 62},
        }) {
-    MCU01Adt trim;
+    Mcu01TrimPage trim;
     trim.LoadSettings(parameters_, 9);
     trim.Select(c.chosen, c.entry);
     EXPECT_EQ(trim.byte(5), c.cfg6) << c.chosen << " entry " << c.entry;
@@ -211,14 +211,14 @@ TEST_F(Mcu01Test, DetectionThresholdsMoveTogetherOnTheTrimPage) {
     EXPECT_EQ(trim.control(1407).selection, c.vd_h);
     EXPECT_EQ(trim.control(1409).selection, c.vd_l);
   }
-  MCU01Adt trim;
+  Mcu01TrimPage trim;
   trim.LoadSettings(parameters_, 9);
   trim.Select(1407, 1);
   EXPECT_EQ(trim.label(6), "CFG_7= 0xfe");
 }
 
 TEST_F(Mcu01Test, TitleAndProtectionCaptionsFollowTheLanguage) {
-  CMCU01Confg page;
+  Mcu01ConfigPage page;
   EXPECT_EQ(page.title(), "ZQ4802AX配置字界面");
   EXPECT_EQ(page.caption(1363), "inf写擦除保护");
   page.LoadSettings(parameters_, 8, kChinese);
@@ -234,7 +234,7 @@ TEST_F(Mcu01Test, TitleAndProtectionCaptionsFollowTheLanguage) {
   page.LoadSettings(parameters_, 9, kEnglish);
   EXPECT_EQ(page.title(), "ZQ4802AM16 CONFIGS");
 
-  CMCU01Confg other;
+  Mcu01ConfigPage other;
   other.LoadSettings(parameters_, 5, kEnglish);
   EXPECT_EQ(other.title(), "ZQ4802AX配置字界面");
   EXPECT_EQ(other.caption(1364), "MainReadProtection");
@@ -242,7 +242,7 @@ TEST_F(Mcu01Test, TitleAndProtectionCaptionsFollowTheLanguage) {
 }
 
 TEST_F(Mcu01Test, ConfigurationWordsCarryComplementsAfterCfg0) {
-  CMCU01Confg page;
+  Mcu01ConfigPage page;
   page.LoadSettings(parameters_, 8, kChinese);
   page.Select(1396, 0x12);
   EXPECT_EQ(page.ConfigWriteBytes(), (std::vector<std::uint8_t>{0x0F, 0x00, 0xFF, 0x67, 0x98, 0x00, 0xFF, 0x12, 0xED,
@@ -251,7 +251,7 @@ TEST_F(Mcu01Test, ConfigurationWordsCarryComplementsAfterCfg0) {
 }
 
 TEST_F(Mcu01Test, OnlyCfg0AndTheProtectionBoxesStayVisibleAndTheBoxesStayLocked) {
-  CMCU01Confg page;
+  Mcu01ConfigPage page;
   page.LoadSettings(parameters_, 8, kChinese);
   page.ShowTrimFields(false);
   for (const int id : {1363, 1364}) {
@@ -267,4 +267,4 @@ TEST_F(Mcu01Test, OnlyCfg0AndTheProtectionBoxesStayVisibleAndTheBoxesStayLocked)
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 std::string Shown(const ChipPage& page, int id) {
@@ -20,8 +20,8 @@ class Mcu02Test : public ::testing::Test {
   }
   test_support::TempDir dir_;
   common::ini::PrivateProfile parameters_{dir_ / "Parameters.ini"};
-  CMCU02Confg config_;
-  CMCU02Adt trim_;
+  Mcu02ConfigPage config_;
+  Mcu02TrimPage trim_;
 };
 
 TEST_F(Mcu02Test, DefaultsWithoutParametersIniAreWhatTheChipIsSent) {
@@ -72,7 +72,7 @@ TEST_F(Mcu02Test, FieldCodesOfTheControls) {
            Case{1506, 17, 12, 0x71},  // the whole index: bit 4 set as well
            Case{1512, 0, 13, 0xE0},
        }) {
-    CMCU02Confg page;
+    Mcu02ConfigPage page;
     page.LoadSettings(parameters_, 10);
     page.Select(c.control, c.entry);
     EXPECT_EQ(page.byte(c.byte), c.value) << c.control << " entry " << c.entry;
@@ -120,7 +120,7 @@ TEST_F(Mcu02Test, ConfigurationSaveWritesEveryKeyInOrder) {
             "m_VD15_H_S_MCU02=6\nm_VD15_L_S_MCU02=4\nm_n_MCU02_ADT_CFG12=100\n"
             "m_BOR_VREF_SEL_MCU02=1\nm_CHIP_MODE2_MCU02=1\nm_VREF_LP_I_MCU02=2\nm_VREF_LP_MCU02=15\n"
             "m_n_MCU02_ADT_CFG13=239\n");
-  CMCU02Confg reloaded;
+  Mcu02ConfigPage reloaded;
   reloaded.LoadSettings(parameters_, 12);
   EXPECT_EQ(reloaded.control(1453).selection, 40);
   EXPECT_EQ(reloaded.ConfigWriteBytes(), config_.ConfigWriteBytes());
@@ -152,7 +152,7 @@ TEST_F(Mcu02Test, TrimSaveReachesTheConfigurationPageButNotItsPassword) {
   EXPECT_EQ(Shown(config_, 1453), "127.8") << "CFG6 63 selects its entry by value";
   EXPECT_EQ(config_.byte(10), 0xFF);
 
-  CMCU02Adt again;
+  Mcu02TrimPage again;
   again.LoadSettings(parameters_, 10);
   EXPECT_EQ(again.title(), "ZQ4905/4805修调界面");
   EXPECT_EQ(Shown(again, 1493), "测试");
@@ -203,4 +203,4 @@ TEST_F(Mcu02Test, OnlyCfg0AndThePasswordStayVisible) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -6,7 +6,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 // Leaving trim mode must not be able to bring the configuration page's hidden groups back.
@@ -14,7 +14,7 @@ template <typename Page>
 concept CanShowTrimFields = requires(Page& page) {
   page.ShowTrimFields(true);
 };
-static_assert(!CanShowTrimFields<CMCU04>);
+static_assert(!CanShowTrimFields<Mcu04ConfigPage>);
 
 constexpr int kPassword = 26;  // configuration page index of CFG30
 constexpr int kTrimTestReg = 15, kTrimOscReg = 16, kTrimPldoReg = 17, kTrimPassword = 18;
@@ -41,8 +41,8 @@ class Mcu04Test : public ::testing::Test {
 
   test_support::TempDir dir_;
   common::ini::PrivateProfile parameters_{dir_ / "Parameters.ini"};
-  CMCU04 config_;
-  CMCU04_Adt trim_;
+  Mcu04ConfigPage config_;
+  Mcu04TrimPage trim_;
 };
 
 TEST_F(Mcu04Test, ConfigurationDefaultsWithoutParametersIni) {
@@ -153,8 +153,8 @@ TEST_F(Mcu04Test, FieldCodesOfTheControls) {
            Case{true, 1585, 7, kTrimPldoReg, 0x70},
            Case{true, 1586, 1, kTrimPldoReg, 0x80},
        }) {
-    CMCU04 config;
-    CMCU04_Adt trim;
+    Mcu04ConfigPage config;
+    Mcu04TrimPage trim;
     ChipPage& page = c.trim ? static_cast<ChipPage&>(trim) : config;
     page.LoadSettings(parameters_);
     Choose(page, c.control, c.choice);
@@ -187,8 +187,8 @@ TEST_F(Mcu04Test, HexEditsStoreTheirPartOfTheByte) {
            Case{false, 1362, "5a", kPassword, 0x5A},
            Case{true, 1362, "5a", kTrimPassword, 0x5A},
        }) {
-    CMCU04 config;
-    CMCU04_Adt trim;
+    Mcu04ConfigPage config;
+    Mcu04TrimPage trim;
     ChipPage& page = c.trim ? static_cast<ChipPage&>(trim) : config;
     page.LoadSettings(parameters_);
     page.SetText(c.edit, c.text);
@@ -275,7 +275,7 @@ TEST_F(Mcu04Test, TrimPageReloadsWhatItSaved) {
   const std::vector<std::uint8_t> sent = trim_.TrimWriteBytes();
   ASSERT_EQ(trim_.Save(parameters_), "");
 
-  CMCU04_Adt reloaded;
+  Mcu04TrimPage reloaded;
   reloaded.LoadSettings(parameters_);
   EXPECT_EQ(reloaded.TrimWriteBytes(), sent);
   EXPECT_EQ(reloaded.control(1565).selection, 3);
@@ -369,4 +369,4 @@ TEST_F(Mcu04Test, ValueListsHaveOneEntryPerFieldCode) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

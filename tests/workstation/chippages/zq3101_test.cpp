@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 class Zq3101Test : public ::testing::Test {
@@ -20,8 +20,8 @@ class Zq3101Test : public ::testing::Test {
 
   test_support::TempDir dir_;
   common::ini::PrivateProfile parameters_{dir_ / "Parameters.ini"};
-  CZQ3101Confg config_;
-  CZQ3101Adt trim_;
+  Zq3101ConfigPage config_;
+  Zq3101TrimPage trim_;
 };
 
 TEST_F(Zq3101Test, DefaultsWithoutParametersIni) {
@@ -56,7 +56,7 @@ TEST_F(Zq3101Test, FieldCodesOfTheControls) {
            Case{1057, 0, 0, 0xE2},
            Case{1058, 0, 0, 0xAA},
        }) {
-    CZQ3101Confg page;
+    Zq3101ConfigPage page;
     page.LoadSettings(parameters_);
     page.Select(c.control, c.entry);
     EXPECT_EQ(page.byte(c.byte), c.value) << c.control << " entry " << c.entry;
@@ -134,7 +134,7 @@ TEST_F(Zq3101Test, SaveWritesEveryKeyInOrder) {
             "m_com_ZQ3101_Bg=21\nm_com_ZQ3101_Osc=18\nm_com_ZQ3101_Csd=0\nm_com_ZQ3101_TestRb=1\n"
             "m_n_ZQ3101_CFG0=234\nm_n_ZQ3101_CFG1=239\nm_n_ZQ3101_CFG2=173\nm_n_ZQ3101_CFG3=247\n"
             "m_n_ZQ3101_CFG4=0\nm_n_ZQ3101_CFG5=0\nm_n_ZQ3101_CFG6=0\n");
-  CZQ3101Confg reloaded;
+  Zq3101ConfigPage reloaded;
   reloaded.LoadSettings(parameters_);
   EXPECT_EQ(reloaded.control(1061).selection, 18);
   EXPECT_EQ(reloaded.byte(2), 0xAD);
@@ -177,4 +177,4 @@ TEST_F(Zq3101Test, TrimFieldsAndChoicesAreShownAndLockedOnDemand) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -41,8 +41,8 @@ class Zq3102Test : public ::testing::Test {
 
   test_support::TempDir dir_;
   common::ini::PrivateProfile parameters_{dir_ / "Parameters.ini"};
-  CZQ3102Confg config_;
-  CZQ3102Adt trim_;
+  Zq3102ConfigPage config_;
+  Zq3102TrimPage trim_;
 };
 
 TEST_F(Zq3102Test, DefaultsWithoutParametersIni) {
@@ -115,8 +115,8 @@ TEST_F(Zq3102Test, FieldCodesOfTheControls) {
            Case{true, 1158, 1, "", 4, 0x04},     Case{true, 1159, 1, "", 4, 0x01},
            Case{true, 1159, 2, "", 4, 0x03},
        }) {
-    CZQ3102Confg config;
-    CZQ3102Adt trim;
+    Zq3102ConfigPage config;
+    Zq3102TrimPage trim;
     ChipPage& page = c.trim ? static_cast<ChipPage&>(trim) : config;
     page.LoadSettings(parameters_);
     Choose(page, c.control, c.entry, c.text);
@@ -141,8 +141,8 @@ TEST_F(Zq3102Test, HandlersClearTheSpareTopBits) {
            Case{true, 1154, 8, 0, 0x3F}, Case{true, 1158, 1, 4, 0x07},
            Case{true, 1159, 2, 4, 0x07},  // PLL_1M: bits 1..0 = 11, bits 7..3 cleared
        }) {
-    CZQ3102Confg config;
-    CZQ3102Adt trim;
+    Zq3102ConfigPage config;
+    Zq3102TrimPage trim;
     ChipPage& page = c.trim ? static_cast<ChipPage&>(trim) : config;
     page.LoadSettings(parameters_);
     ASSERT_EQ(page.byte(c.byte), 0xFF);
@@ -229,7 +229,7 @@ TEST_F(Zq3102Test, ConfigurationSaveWritesEveryKeyInOrder) {
             "m_com_ZQ3102_OSC=0\nm_n_ZQ3102_CFG0=63\nm_n_ZQ3102_CFG1=63\nm_n_ZQ3102_CFG2=31\nm_n_ZQ3102_CFG3=31\n"
             "m_n_ZQ3102_CFG4=0\nm_n_ZQ3102_CFG5=255\nm_n_ZQ3102_CFG6=0\nm_n_ZQ3102_CFG7=90\nm_n_ZQ3102_CFG8=0\n");
 
-  CZQ3102Confg reloaded;
+  Zq3102ConfigPage reloaded;
   reloaded.LoadSettings(parameters_);
   EXPECT_EQ(reloaded.control(1096).selection, 0);
   EXPECT_EQ(reloaded.control(1099).text, "5a");
@@ -246,7 +246,7 @@ TEST_F(Zq3102Test, TrimSaveWritesItsKeysIntoBothSections) {
             "m_n_ZQ3102_CFG3=31\nm_n_ZQ3102_CFG4=255\n\n\n"
             "[ZQ3102ADTS]\nm_com_ZQ3102_AdtTclk=0\nm_com_ZQ3102_AdtTkc=2\nm_n_ZQ3102_AdtCFG4=3\n");
 
-  CZQ3102Adt reloaded;
+  Zq3102TrimPage reloaded;
   reloaded.LoadSettings(parameters_);
   EXPECT_EQ(reloaded.control(1159).selection, 2);
   EXPECT_EQ(reloaded.TrimWriteBytes(), trim_.TrimWriteBytes());
@@ -271,4 +271,4 @@ TEST_F(Zq3102Test, TrimResultsReachTheConfigurationPageThroughTheFile) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 std::string Shown(const ChipPage& page, int id) {
@@ -24,8 +24,8 @@ class Zq3103Test : public ::testing::Test {
  protected:
   test_support::TempDir dir_;
   common::ini::PrivateProfile parameters_{dir_ / "Parameters.ini"};
-  CZQ3103Confg config_;
-  CZQ3103Adt trim_;
+  Zq3103ConfigPage config_;
+  Zq3103TrimPage trim_;
 };
 
 TEST_F(Zq3103Test, DefaultsWithoutParametersIniDependOnTheType) {
@@ -86,8 +86,8 @@ TEST_F(Zq3103Test, FieldCodesRewriteOnlyTheirBitsAndClearTheReservedOnes) {
            Case{true, 1239, 1, 3, 0x02},   Case{true, 1240, 0, 4, 0x03},
            Case{true, 1241, 2, 4, 0x06},   Case{true, 1241, 3, 4, 0x07},
        }) {
-    CZQ3103Confg config;
-    CZQ3103Adt trim;
+    Zq3103ConfigPage config;
+    Zq3103TrimPage trim;
     ChipPage& page = c.trim_page ? static_cast<ChipPage&>(trim) : config;
     config.LoadSettings(parameters_, 3);
     trim.LoadSettings(parameters_, 3);
@@ -118,7 +118,7 @@ TEST_F(Zq3103Test, SaveWritesEveryKeyInOrderAndLoadsBack) {
             "m_n_ZQ3103_CFG2=31\nm_n_ZQ3103_CFG3=31\nm_n_ZQ3103_CFG4=6\nm_n_ZQ3103_CFG5=7\n"
             "m_n_ZQ3103_CFG6=255\nm_n_ZQ3103_CFG7=255\nm_n_ZQ3103_CFG8=90\nm_n_ZQ3103_CFG9=255\n");
 
-  CZQ3103Confg reloaded;
+  Zq3103ConfigPage reloaded;
   reloaded.LoadSettings(parameters_, 4);
   EXPECT_EQ(reloaded.control(1196).selection, 3);
   EXPECT_EQ(reloaded.control(1202).text, "5a");
@@ -218,4 +218,4 @@ TEST_F(Zq3103Test, HexEditsParseIntoTheAdcBytes) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -5,7 +5,7 @@
 #include "common/text/format.h"
 #include "tests/support/temp_dir.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 std::string Shown(const ChipPage& page, int id) {
@@ -25,8 +25,8 @@ class Zq3106Test : public ::testing::Test {
  protected:
   test_support::TempDir dir_;
   common::ini::PrivateProfile parameters_{dir_ / "Parameters.ini"};
-  CZQ3106Confg config_;
-  CZQ3106Adt trim_;
+  Zq3106ConfigPage config_;
+  Zq3106TrimPage trim_;
 };
 
 TEST_F(Zq3106Test, DefaultsWithoutParametersIniDependOnTheType) {
@@ -89,8 +89,8 @@ TEST_F(Zq3106Test, FieldCodesRewriteOnlyTheirBitsAndClearTheReservedOnes) {
            Case{true, 1319, 3, 4, 0x1F},
            Case{true, 1319, 1, 4, 0x1D},
        }) {
-    CZQ3106Confg config;
-    CZQ3106Adt trim;
+    Zq3106ConfigPage config;
+    Zq3106TrimPage trim;
     ChipPage& page = c.trim_page ? static_cast<ChipPage&>(trim) : config;
     config.LoadSettings(parameters_, 7);
     trim.LoadSettings(parameters_, 7);
@@ -118,7 +118,7 @@ TEST_F(Zq3106Test, SaveWritesEveryKeyInOrderAndEachTypeKeepsItsSection) {
             "m_n_ZQ3106_CFG3=40\nm_n_ZQ3106_CFG4=255\nm_n_ZQ3106_CFG5=6\nm_n_ZQ3106_CFG6=255\n"
             "m_n_ZQ3106_CFG7=255\nm_n_ZQ3106_CFG8=255\nm_n_ZQ3106_CFG9=195\n");
 
-  CZQ3106Confg reloaded;
+  Zq3106ConfigPage reloaded;
   reloaded.LoadSettings(parameters_, 5);
   EXPECT_EQ(Shown(reloaded, 1275), "183.009");
   EXPECT_EQ(reloaded.control(1283).text, "c3");
@@ -199,4 +199,4 @@ TEST_F(Zq3106Test, ProductionFileUserByteSetsTheProtectionBoxes) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

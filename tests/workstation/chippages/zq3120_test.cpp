@@ -4,7 +4,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -23,8 +23,8 @@ class Zq3120Test : public ::testing::Test {
 
   test_support::TempDir dir_;
   common::ini::PrivateProfile parameters_{dir_ / "Parameters.ini"};
-  CZQ3120Confg config_;
-  CZQ3120Adt trim_;
+  Zq3120ConfigPage config_;
+  Zq3120TrimPage trim_;
 };
 
 constexpr int kUserBoxes[] = {1030, 1031, 1034, 1035, 1036, 1037};
@@ -76,7 +76,7 @@ TEST_F(Zq3120Test, FieldCodesOfTheConfigurationPage) {
            Case{1046, 0, {0x0F, 0x87, 0x05}},
            Case{1047, 7, {0x0F, 0x87, 0xE7}},
        }) {
-    CZQ3120Confg page;
+    Zq3120ConfigPage page;
     page.LoadSettings(parameters_);
     page.Select(c.control, c.entry);
     EXPECT_EQ(AllBytes(page), c.bytes) << c.control << " entry " << c.entry;
@@ -101,7 +101,7 @@ TEST_F(Zq3120Test, FieldCodesOfTheTrimPage) {
            Case{1136, 1, {0x0F, 0x87, 0x01}},
            Case{1137, 1, {0x0F, 0x87, 0x02}},
        }) {
-    CZQ3120Adt page;
+    Zq3120TrimPage page;
     page.LoadSettings(parameters_);
     page.Select(c.control, c.entry);
     EXPECT_EQ(AllBytes(page), c.bytes) << c.control << " entry " << c.entry;
@@ -166,7 +166,7 @@ TEST_F(Zq3120Test, ConfigurationSaveWritesEveryKeyInOrder) {
             "m_com_div=0\nm_com_rprotect1=1\nm_com_csd=1\nm_com_rstdt=1\nm_com_mcu=2\nm_check_lock=0\n"
             "m_n_ZQ3120_CFG0=3\nm_n_ZQ3120_CFG1=135\nm_n_ZQ3120_CFG2=71\n");
 
-  CZQ3120Confg reloaded;
+  Zq3120ConfigPage reloaded;
   reloaded.LoadSettings(parameters_);
   EXPECT_EQ(reloaded.control(1030).selection, 0);
   EXPECT_EQ(reloaded.control(1047).selection, 2);
@@ -185,7 +185,7 @@ TEST_F(Zq3120Test, TrimSaveWritesItsKeysIntoBothSections) {
             "[ZQ3120ADTS]\nm_com_ZQ3120_AdtPll=0\nm_com_ZQ3120_AdtOsc1=0\nm_com_ZQ3120_AdtClk=1\n"
             "m_com_ZQ3120_AdtPwm=0\nm_n_ZQ3120_AdtCFG2=1\n");
 
-  CZQ3120Adt reloaded;
+  Zq3120TrimPage reloaded;
   reloaded.LoadSettings(parameters_);
   EXPECT_EQ(reloaded.TrimWriteBytes(), (Bytes{0x03, 0xE7, 0x01}));
   EXPECT_EQ(reloaded.control(1136).selection, 1);
@@ -209,4 +209,4 @@ TEST_F(Zq3120Test, TrimResultsReachTheConfigurationPageAndLeaveCfg2Alone) {
 }
 
 }  // namespace
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

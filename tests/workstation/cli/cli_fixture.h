@@ -10,7 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "workstation/cli/orvik_cli.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 
 struct CliResult {
   int code;
@@ -28,7 +28,7 @@ class CliTest : public ::testing::Test {
     for (const auto& word : words) argv.push_back(word.c_str());
     std::ostringstream out;
     std::ostringstream err;
-    const int code = orvik::cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
+    const int code = workstation::cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
     return {code, out.str(), err.str()};
   }
   CliResult Cli(std::initializer_list<std::string> arguments) { return Cli(std::vector<std::string>(arguments)); }
@@ -38,4 +38,4 @@ class CliTest : public ::testing::Test {
   test_support::ScopedEnvironment home_{"ORVIK_HOME", dir_.path().string()};
 };
 
-}  // namespace orvik::cli
+}  // namespace workstation::cli

@@ -17,7 +17,7 @@
 #include "tests/support/peer_transport.h"
 #include "tests/workstation/cli/cli_fixture.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 // A simulated chip on a loopback port.
@@ -244,4 +244,4 @@ TEST_F(OperationCommandsTest, ListShowsTheSimulatedAdapter) {
 }
 
 }  // namespace
-}  // namespace orvik::cli
+}  // namespace workstation::cli

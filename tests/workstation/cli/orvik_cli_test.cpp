@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "common/hid/tcp_report_server.h"
+#include "common/hid/tcp/tcp_report_server.h"
 #include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/temp_dir.h"
 #include "tests/workstation/cli/cli_fixture.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 class OrvikCliTest : public CliTest {
@@ -184,4 +184,4 @@ TEST_F(OrvikCliTest, PageCommandsRefuseWhatTheyCannotDo) {
 }
 
 }  // namespace
-}  // namespace orvik::cli
+}  // namespace workstation::cli

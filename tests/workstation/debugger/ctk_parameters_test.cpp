@@ -11,7 +11,7 @@
 #include "workstation/debugger/ctk_fields.h"
 #include "workstation/debugger/debug_texts.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 CtkParameters Distinct() {
@@ -140,4 +140,4 @@ TEST(CtkFields, ThresholdsOfEveryChannelTakeABytesWorth) {
 }
 
 }  // namespace
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -10,7 +10,7 @@
 
 #include "workstation/debugger/plot_geometry.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 TEST(PlotGeometry, PointCountFollowsThePlotWidthUpToTheHistory) {
@@ -151,4 +151,4 @@ TEST(CurveGraph, CurveOfAShownChannelEndsWithTheNewestValue) {
 }
 
 }  // namespace
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

@@ -14,7 +14,7 @@
 #include "tests/workstation/cli/cli_fixture.h"
 #include "workstation/debugger/debug_texts.h"
 
-namespace orvik::cli {
+namespace workstation::cli {
 namespace {
 
 namespace texts = debugger::texts;
@@ -211,4 +211,4 @@ TEST_F(DebugCommandsTest, CtkParamsRefusesValuesBeforeTheAdapterIsTouched) {
 }
 
 }  // namespace
-}  // namespace orvik::cli
+}  // namespace workstation::cli

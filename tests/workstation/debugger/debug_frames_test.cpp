@@ -9,7 +9,7 @@
 namespace debugger_test {
 namespace {
 
-using namespace orvik::protocol;
+using enum workstation::link::DebugStatusCode;
 
 class DebugFramesTest : public ::testing::TestWithParam<Via> {
  protected:

@@ -21,20 +21,20 @@
 #include "sim/simulated_adapter.h"
 #include "tests/support/sim_link.h"
 #include "tests/support/temp_dir.h"
-#include "workstation/debugger/debug_page.h"
 #include "workstation/debugger/debug_pump.h"
+#include "workstation/debugger/debug_session.h"
 #include "workstation/debugger/saved_data_csv.h"
-#include "workstation/link/musb_hid.h"
+#include "workstation/link/adapter_link.h"
 #include "workstation/link/queued_sink.h"
 
 namespace debugger_test {
 
 using common::hid::Report;
 using namespace std::chrono_literals;
-using namespace orvik::debugger;
-using orvik::DebugStatus;
-using orvik::TouchFrame;
+using namespace workstation::debugger;
 using test_support::Via;
+using workstation::link::DebugStatus;
+using workstation::link::TouchFrame;
 
 // What the page did to its window.
 class RecordingView final : public DebugView {
@@ -131,11 +131,11 @@ class DebugHarness {
         reach_(test_support::ReachPeer(setup.via, adapter)),
         parameters(dir.Write("Parameters.ini", setup.parameters_ini)) {
     state.IC_type = setup.IC_type;
-    link = std::make_unique<orvik::CMUSBHid>(*reach_.transport, state, sink);
+    link = std::make_unique<workstation::link::AdapterLink>(*reach_.transport, state, sink);
     DebugOptions options;
     options.csv_target = [this](std::chrono::system_clock::time_point time) { return dir / SavedDataFileName(time); };
     options.clock = [this] { return now; };
-    page = std::make_unique<CDebug>(*link, state, parameters, ctk, view, options);
+    page = std::make_unique<DebugSession>(*link, state, parameters, ctk, view, options);
     link->Discover();
   }
 
@@ -183,7 +183,7 @@ class DebugHarness {
   }
 
   // A frame as the link hands it over.
-  void ShowFrame(const TouchFrame& frame) { page->HandleStatus({orvik::protocol::DS_FRAME_OK, {}, frame}); }
+  void ShowFrame(const TouchFrame& frame) { page->HandleStatus({workstation::link::DS_FRAME_OK, {}, frame}); }
 
   test_support::TempDir dir;
   std::shared_ptr<TappedSimulator> adapter;
@@ -192,14 +192,14 @@ class DebugHarness {
   test_support::PeerTransport reach_;  // refers to the adapter
 
  public:
-  orvik::WorkstationState state;
-  orvik::QueuedSink sink;
+  workstation::shell::WorkstationState state;
+  workstation::link::QueuedSink sink;
   common::ini::PrivateProfile parameters;
   CtkParameters ctk;
   RecordingView view;
   std::chrono::system_clock::time_point now = kFirstPause;
-  std::unique_ptr<orvik::CMUSBHid> link;
-  std::unique_ptr<CDebug> page;  // last: goes first
+  std::unique_ptr<workstation::link::AdapterLink> link;
+  std::unique_ptr<DebugSession> page;  // last: goes first
 };
 
 // A frame of `raw` and `baseline` values (one per channel) with its key flags.

@@ -5,7 +5,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 using std::chrono::system_clock;
@@ -74,4 +74,4 @@ TEST(SavedDataCsv, WrittenThroughATemporaryFileThatReplacesAnOlderOne) {
 }
 
 }  // namespace
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

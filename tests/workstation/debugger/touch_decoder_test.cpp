@@ -6,7 +6,7 @@
 
 #include "tests/workstation/debugger/debug_harness.h"
 
-namespace orvik::debugger {
+namespace workstation::debugger {
 namespace {
 
 using debugger_test::MakeFrame;
@@ -80,4 +80,4 @@ TEST(TouchDecoder, SettledRecordsZeroChannelsAbove60000) {
 }
 
 }  // namespace
-}  // namespace orvik::debugger
+}  // namespace workstation::debugger

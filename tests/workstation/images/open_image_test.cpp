@@ -8,7 +8,7 @@
 #include "common/hex/hex_dump.h"
 #include "tests/support/temp_dir.h"
 
-namespace orvik {
+namespace workstation::images {
 namespace {
 
 using common::text::Language;
@@ -120,4 +120,4 @@ TEST_F(OpenImageTest, OnlyHexFilesUnlockTheChipPages) {
 }
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::images

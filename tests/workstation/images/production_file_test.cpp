@@ -10,7 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "workstation/images/open_image.h"
 
-namespace orvik {
+namespace workstation::images {
 namespace {
 
 using common::text::Language;
@@ -175,4 +175,4 @@ TEST_F(ProductionFileTest, OpeningOneSwitchesTheChipBeforeTheSizeCheck) {
 }
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::images

@@ -11,7 +11,7 @@
 #include "tests/support/temp_dir.h"
 #include "workstation/images/programming_buffers.h"
 
-namespace orvik {
+namespace workstation::images {
 namespace {
 
 using common::text::Language;
@@ -92,4 +92,4 @@ TEST(EepromCellTest, AnEditLandsWhereTheChipKeepsItsEepromData) {
 }
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::images

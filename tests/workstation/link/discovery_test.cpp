@@ -6,7 +6,7 @@
 
 #include "tests/workstation/link/link_harness.h"
 
-namespace orvik {
+namespace workstation::link {
 namespace {
 
 using common::hid::Report;
@@ -14,7 +14,7 @@ using test_support::kAdapterIdentity;
 using test_support::kBootloaderIdentity;
 using test_support::MakeReport;
 using test_support::ScriptedPeer;
-using namespace protocol;
+using enum common::wire::Command;
 
 class DiscoveryTest : public ::testing::Test {
  protected:
@@ -25,7 +25,7 @@ class DiscoveryTest : public ::testing::Test {
   }
 
   common::hid::LoopbackTransport transport_;
-  WorkstationState state_;
+  shell::WorkstationState state_;
   test_support::RecordingSink sink_;
 };
 
@@ -33,7 +33,7 @@ TEST_F(DiscoveryTest, OnlyTheAdapterVersionIsOpenedAndTheFirstOneWins) {
   const auto bootloader = Plug("a-bootloader", kBootloaderIdentity);
   const auto first = Plug("b-adapter", kAdapterIdentity);
   const auto second = Plug("c-adapter", kAdapterIdentity);
-  CMUSBHid link(transport_, state_, sink_);
+  AdapterLink link(transport_, state_, sink_);
   link.Discover();
 
   EXPECT_TRUE(link.is_open());
@@ -46,7 +46,7 @@ TEST_F(DiscoveryTest, OnlyTheAdapterVersionIsOpenedAndTheFirstOneWins) {
 
 TEST_F(DiscoveryTest, WithoutAnAdapterNothingOpensAndTheLastExaminedPathIsKept) {
   Plug("only-bootloader", kBootloaderIdentity);
-  CMUSBHid link(transport_, state_, sink_);
+  AdapterLink link(transport_, state_, sink_);
   link.Discover();
   EXPECT_FALSE(link.is_open());
   EXPECT_EQ(link.device_path(), "only-bootloader");
@@ -57,7 +57,7 @@ TEST_F(DiscoveryTest, WithoutAnAdapterNothingOpensAndTheLastExaminedPathIsKept) 
 TEST_F(DiscoveryTest, RediscoveryClosesAndReopens) {
   const auto adapter = Plug("adapter", kAdapterIdentity);
   adapter->set_script([](const Report&) { return std::vector<Report>{MakeReport({CMD_READY})}; });
-  CMUSBHid link(transport_, state_, sink_);
+  AdapterLink link(transport_, state_, sink_);
   link.Discover();
   link.Discover();
   EXPECT_EQ(adapter->connects(), 2);
@@ -161,18 +161,18 @@ TEST(LinkOverTcp, ABootloaderBehindTheConnectionIsNotOpenedAndRediscoveryReconne
   std::string error;
   ASSERT_TRUE(boot_server.Listen({"127.0.0.1", 0}, error)) << error;
   ASSERT_TRUE(adapter_server.Listen({"127.0.0.1", 0}, error)) << error;
-  WorkstationState state;
+  shell::WorkstationState state;
 
   test_support::RecordingSink boot_sink;
   common::hid::TcpTransport to_bootloader({"127.0.0.1", boot_server.port()});
-  CMUSBHid boot_link(to_bootloader, state, boot_sink);
+  AdapterLink boot_link(to_bootloader, state, boot_sink);
   boot_link.Discover();
   EXPECT_FALSE(boot_link.is_open());
   EXPECT_EQ(boot_sink.LinkCodes(), (std::vector<int>{ST_NO_DEVICE}));
 
   test_support::RecordingSink sink;
   common::hid::TcpTransport to_adapter({"127.0.0.1", adapter_server.port()});
-  CMUSBHid link(to_adapter, state, sink);
+  AdapterLink link(to_adapter, state, sink);
   link.Discover();
   link.Discover();
   EXPECT_EQ(sink.LinkCodes(), (std::vector<int>{ST_DEVICE_FOUND, ST_DEVICE_FOUND}));
@@ -186,4 +186,4 @@ INSTANTIATE_TEST_SUITE_P(Transports, LinkOverTransport,
                          [](const auto& test) { return std::string(test_support::ViaName(test.param)); });
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::link

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace orvik {
+namespace workstation::link {
 namespace {
 
 using common::hid::Report;
@@ -170,4 +170,4 @@ TEST(FrameAssembler, OneReportFramesDoNotTouchAPendingFrame) {
 }
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::link

@@ -6,7 +6,7 @@
 #include "tests/support/scripted_peer.h"
 #include "tests/support/sim_link.h"
 #include "tests/workstation/link/recording_sink.h"
-#include "workstation/link/musb_hid.h"
+#include "workstation/link/adapter_link.h"
 
 namespace test_support {
 
@@ -17,18 +17,19 @@ inline const common::hid::DeviceInfo kBootloaderIdentity{"", 0x0483, 0x5750, 0x0
 // or through a TCP connection, opened.
 class LinkHarness {
  public:
-  explicit LinkHarness(Via via = Via::kInProcess, orvik::LinkTimings timings = {std::chrono::milliseconds(200), 5})
+  explicit LinkHarness(Via via = Via::kInProcess,
+                       workstation::link::LinkTimings timings = {std::chrono::milliseconds(200), 5})
       : peer(std::make_shared<ScriptedPeer>(kAdapterIdentity)), reach(ReachPeer(via, peer)) {
-    link = std::make_unique<orvik::CMUSBHid>(*reach.transport, state, sink, timings);
+    link = std::make_unique<workstation::link::AdapterLink>(*reach.transport, state, sink, timings);
     link->Discover();
     peer->WaitForConnects(1);
     sink.Clear();  // the tests look at what follows discovery
   }
   std::shared_ptr<ScriptedPeer> peer;
   PeerTransport reach;
-  orvik::WorkstationState state;
+  workstation::shell::WorkstationState state;
   RecordingSink sink;
-  std::unique_ptr<orvik::CMUSBHid> link;  // last: goes first
+  std::unique_ptr<workstation::link::AdapterLink> link;  // last: goes first
 };
 
 }  // namespace test_support

@@ -14,18 +14,18 @@ namespace test_support {
 
 // Records what the link tells the pages; start notices run `on_send` first,
 // as the programming page sets the transfer's total and buffers then.
-class RecordingSink final : public orvik::LinkEventSink {
+class RecordingSink final : public workstation::link::LinkEventSink {
  public:
-  std::function<void(const orvik::LinkStatus&)> on_send;
+  std::function<void(const workstation::link::LinkStatus&)> on_send;
 
-  void PostLinkStatus(const orvik::LinkStatus& status) override {
+  void PostLinkStatus(const workstation::link::LinkStatus& status) override {
     Record([&] { link_.push_back(status); });
   }
-  void SendLinkStatus(const orvik::LinkStatus& status) override {
+  void SendLinkStatus(const workstation::link::LinkStatus& status) override {
     if (on_send) on_send(status);
     Record([&] { link_.push_back(status); });
   }
-  void PostDebugStatus(const orvik::DebugStatus& status) override {
+  void PostDebugStatus(const workstation::link::DebugStatus& status) override {
     Record([&] { debug_.push_back(status); });
   }
   void ShowMessageBox(const std::string& text) override {
@@ -45,11 +45,11 @@ class RecordingSink final : public orvik::LinkEventSink {
     for (const auto& status : link_) codes.push_back(status.code);
     return codes;
   }
-  std::vector<orvik::DebugStatus> DebugStatuses() const {
+  std::vector<workstation::link::DebugStatus> DebugStatuses() const {
     std::lock_guard lock(mutex_);
     return debug_;
   }
-  std::vector<orvik::LinkStatus> LinkStatuses() const {
+  std::vector<workstation::link::LinkStatus> LinkStatuses() const {
     std::lock_guard lock(mutex_);
     return link_;
   }
@@ -79,8 +79,8 @@ class RecordingSink final : public orvik::LinkEventSink {
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<orvik::LinkStatus> link_;
-  std::vector<orvik::DebugStatus> debug_;
+  std::vector<workstation::link::LinkStatus> link_;
+  std::vector<workstation::link::DebugStatus> debug_;
   std::vector<std::string> boxes_;
 };
 

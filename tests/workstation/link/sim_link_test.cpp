@@ -7,12 +7,12 @@
 
 #include <numeric>
 
-namespace orvik {
+namespace workstation::link {
 namespace {
 
 using test_support::SimLink;
 using test_support::Via;
-using namespace protocol;
+using enum common::wire::Command;
 using namespace std::chrono_literals;
 
 class SimLinkTest : public ::testing::TestWithParam<Via> {
@@ -105,4 +105,4 @@ INSTANTIATE_TEST_SUITE_P(Transports, SimLinkTest, ::testing::Values(Via::kInProc
                          [](const auto& test) { return std::string(test_support::ViaName(test.param)); });
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::link

@@ -7,12 +7,12 @@
 
 #include "tests/workstation/link/link_harness.h"
 
-namespace orvik {
+namespace workstation::link {
 namespace {
 
 using common::hid::Report;
 using test_support::MakeReport;
-using namespace protocol;
+using enum common::wire::Command;
 using namespace std::chrono_literals;
 
 std::vector<std::uint8_t> Ramp(std::size_t size) {
@@ -213,4 +213,4 @@ INSTANTIATE_TEST_SUITE_P(Transports, TransferTest,
                          [](const auto& test) { return std::string(test_support::ViaName(test.param)); });
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::link

@@ -14,7 +14,7 @@
 #include "workstation/operations/config_write.h"
 #include "workstation/operations/trim_answer.h"
 
-namespace orvik {
+namespace workstation::operations {
 namespace {
 
 using common::hid::Report;
@@ -938,4 +938,4 @@ TEST(TrimAnswer, FamiliesWithoutResultByteAlwaysShowBothLines) {
 }
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::operations

@@ -15,8 +15,8 @@
 namespace operations_test {
 namespace {
 
-using orvik::OperationOutcome;
-using orvik::ResultPicture;
+using workstation::operations::OperationOutcome;
+using workstation::operations::ResultPicture;
 
 constexpr int kRuns = 200;
 constexpr auto kAnswerWait = 20ms;

@@ -23,7 +23,7 @@
 #include "tests/support/temp_dir.h"
 #include "workstation/chippages/chip_pages.h"
 #include "workstation/images/programming_buffers.h"
-#include "workstation/link/musb_hid.h"
+#include "workstation/link/adapter_link.h"
 #include "workstation/operations/programming_operations.h"
 #include "workstation/operations/programming_view.h"
 #include "workstation/operations/status_pump.h"
@@ -35,17 +35,17 @@ using common::text::Language;
 using namespace std::chrono_literals;
 
 // Everything the operations did to the page, as the window would show it.
-class RecordingView final : public orvik::ProgrammingView {
+class RecordingView final : public workstation::operations::ProgrammingView {
  public:
   std::vector<std::string> messages;
   std::vector<std::string> boxes;
-  std::vector<orvik::ResultPicture> pictures;
+  std::vector<workstation::operations::ResultPicture> pictures;
   std::map<int, bool> enabled;  // the last state each control was put in
   std::map<int, std::string> control_texts;
   bool progress_visible = false;
   std::vector<int> progress;
-  std::map<orvik::BufferPane, std::string> panes;
-  std::map<orvik::EepromTable, std::vector<std::uint8_t>> tables;
+  std::map<workstation::operations::BufferPane, std::string> panes;
+  std::map<workstation::operations::EepromTable, std::vector<std::uint8_t>> tables;
   int page_switches = 0;
   int finished = 0;  // times the finish routine ran
 
@@ -53,13 +53,13 @@ class RecordingView final : public orvik::ProgrammingView {
   void ShowMessageBox(std::string_view text) override { boxes.emplace_back(text); }
   void ShowProgress(bool visible) override { progress_visible = visible; }
   void SetProgress(int position) override { progress.push_back(position); }
-  void ShowResult(orvik::ResultPicture picture) override { pictures.push_back(picture); }
+  void ShowResult(workstation::operations::ResultPicture picture) override { pictures.push_back(picture); }
   void EnableControls(std::span<const int> ids, bool on) override {
     for (const int id : ids) enabled[id] = on;
   }
   void SetControlText(int id, std::string_view text) override { control_texts[id] = std::string(text); }
-  void ShowPane(orvik::BufferPane pane, std::string text) override { panes[pane] = std::move(text); }
-  void ShowEepromTable(orvik::EepromTable table, std::span<const std::uint8_t> bytes) override {
+  void ShowPane(workstation::operations::BufferPane pane, std::string text) override { panes[pane] = std::move(text); }
+  void ShowEepromTable(workstation::operations::EepromTable table, std::span<const std::uint8_t> bytes) override {
     tables[table].assign(bytes.begin(), bytes.end());
   }
   void SwitchChipPages() override { ++page_switches; }
@@ -68,8 +68,8 @@ class RecordingView final : public orvik::ProgrammingView {
   // Forgets what came before the step a test looks at.
   void Clear() { *this = RecordingView(); }
 
-  [[nodiscard]] orvik::ResultPicture picture() const {
-    return pictures.empty() ? orvik::ResultPicture::kHidden : pictures.back();
+  [[nodiscard]] workstation::operations::ResultPicture picture() const {
+    return pictures.empty() ? workstation::operations::ResultPicture::kHidden : pictures.back();
   }
   [[nodiscard]] std::string last_message() const { return messages.empty() ? std::string() : messages.back(); }
   // The last `count` messages (all of them when there are fewer).
@@ -113,11 +113,14 @@ class OperationsHarness {
         parameters(dir / "Parameters.ini") {
     state.IC_type = setup.IC_type;
     state.language = setup.language;
-    for (const auto kind : {orvik::chippages::PageKind::kConfiguration, orvik::chippages::PageKind::kTrim}) {
+    for (const auto kind :
+         {workstation::chippages::PageKind::kConfiguration, workstation::chippages::PageKind::kTrim}) {
       pages.Load(setup.IC_type, kind, parameters, setup.language);
     }
-    link = std::make_unique<orvik::CMUSBHid>(*reach.transport, state, sink, orvik::LinkTimings{setup.answer_wait, 5});
-    operations = std::make_unique<orvik::ProgrammingOperations>(*link, state, *buffers, pages, parameters, view);
+    link = std::make_unique<workstation::link::AdapterLink>(*reach.transport, state, sink,
+                                                            workstation::link::LinkTimings{setup.answer_wait, 5});
+    operations = std::make_unique<workstation::operations::ProgrammingOperations>(*link, state, *buffers, pages,
+                                                                                  parameters, view);
   }
   // A transfer thread waiting on a start notice must not outlive the page.
   ~OperationsHarness() { sink.Close(); }
@@ -129,9 +132,9 @@ class OperationsHarness {
   bool Connect() {
     link->Discover();
     const bool answered = RunUntil([this] {
-      return !statuses.empty() &&
-             (statuses.back() == orvik::protocol::ST_VERSION_OK || statuses.back() == orvik::protocol::ST_VERSION_BAD ||
-              statuses.back() == orvik::protocol::ST_NO_DEVICE);
+      return !statuses.empty() && (statuses.back() == workstation::link::ST_VERSION_OK ||
+                                   statuses.back() == workstation::link::ST_VERSION_BAD ||
+                                   statuses.back() == workstation::link::ST_NO_DEVICE);
     });
     Forget();
     return answered;
@@ -203,14 +206,15 @@ class OperationsHarness {
   test_support::TempDir dir;
   std::shared_ptr<TappedAdapter> adapter;
   test_support::PeerTransport reach;  // refers to the adapter
-  orvik::WorkstationState state;
+  workstation::shell::WorkstationState state;
   common::ini::PrivateProfile parameters;
-  std::unique_ptr<orvik::ProgrammingBuffers> buffers = std::make_unique<orvik::ProgrammingBuffers>();
-  orvik::chippages::ChipPages pages;
+  std::unique_ptr<workstation::images::ProgrammingBuffers> buffers =
+      std::make_unique<workstation::images::ProgrammingBuffers>();
+  workstation::chippages::ChipPages pages;
   RecordingView view;
-  orvik::QueuedSink sink;
-  std::unique_ptr<orvik::CMUSBHid> link;
-  std::unique_ptr<orvik::ProgrammingOperations> operations;
+  workstation::link::QueuedSink sink;
+  std::unique_ptr<workstation::link::AdapterLink> link;
+  std::unique_ptr<workstation::operations::ProgrammingOperations> operations;
 
   std::vector<int> statuses;  // handled, in order
 
@@ -224,10 +228,10 @@ class OperationsHarness {
 
   // Handles one event; false when none came within `limit`.
   bool Pump(std::chrono::milliseconds limit) {
-    const auto status = orvik::PumpStatus(sink, *operations, view, limit);
+    const auto status = workstation::operations::PumpStatus(sink, *operations, view, limit);
     if (!status) return false;
     statuses.push_back(status->code);
-    if (status->code == orvik::protocol::ST_EXIT_PROG) ++exit_answers_;
+    if (status->code == workstation::link::ST_EXIT_PROG) ++exit_answers_;
     if (view.finished != seen_finished_) {
       // The answer to the finish routine's CMD_EXIT_PROG is still to come.
       seen_finished_ = view.finished;

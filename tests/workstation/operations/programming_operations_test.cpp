@@ -23,14 +23,17 @@
 namespace operations_test {
 namespace {
 
-using orvik::OperationOutcome;
-using orvik::ProgrammingOperations;
-using orvik::ResultPicture;
 using test_support::Via;
+using workstation::operations::OperationOutcome;
+using workstation::operations::ProgrammingOperations;
+using workstation::operations::ResultPicture;
 using Lines = std::vector<std::string>;
 using Tamper = TappedAdapter::Tamper;
-using namespace orvik::protocol;
-using namespace orvik::controls;
+using enum common::wire::Command;
+using common::wire::kInProgrammingMode;
+using common::wire::kReadRefused;
+using enum workstation::link::LinkStatusCode;
+using namespace workstation::operations::controls;
 
 std::string Hex(std::uint8_t byte) {
   char text[8];
@@ -166,8 +169,8 @@ TEST(SwitchChip, EepromButtonsAndTablesFollowTheChip) {
     EXPECT_EQ(h.view.Enabled(kWriteConfig), type == 0 ? std::optional<bool>(false) : std::nullopt);
     if (type == 5 || type == 7) {
       // Their EEPROM lives in the flash buffers.
-      EXPECT_EQ(h.view.tables[orvik::EepromTable::kWrite], to_write);
-      EXPECT_EQ(h.view.tables[orvik::EepromTable::kRead], read_back);
+      EXPECT_EQ(h.view.tables[workstation::operations::EepromTable::kWrite], to_write);
+      EXPECT_EQ(h.view.tables[workstation::operations::EepromTable::kRead], read_back);
     } else {
       EXPECT_TRUE(h.view.tables.empty());
     }
@@ -202,7 +205,7 @@ TEST(OneClickWrite, ProgramsAndVerifiesEveryChip) {
     EXPECT_TRUE(FlashHolds(flash, image));
     EXPECT_TRUE(std::all_of(flash.begin() + static_cast<std::ptrdiff_t>(image.size()), flash.end(),
                             [](std::uint8_t byte) { return byte == 0xFF; }));
-    EXPECT_EQ(h->view.panes[orvik::BufferPane::kReadBuffer], common::hex::HexDump(image));
+    EXPECT_EQ(h->view.panes[workstation::operations::BufferPane::kReadBuffer], common::hex::HexDump(image));
     EXPECT_EQ(h->view.finished, 1);
     EXPECT_FALSE(h->view.progress_visible);
     EXPECT_EQ(LastCommand(*h), CMD_EXIT_PROG);
@@ -522,7 +525,7 @@ TEST(OneClickWrite, ChipsWithoutTheCheckGoOnToAGoodWrite) {
     if (c.type == 0 && c.tamper) {
       // The lock off: the page's own words 0 and 1 are written.
       h->parameters.WriteIniInt("ZQ3120CFGS", "m_check_lock", 0);
-      h->pages.Load(0, orvik::chippages::PageKind::kConfiguration, h->parameters);
+      h->pages.Load(0, workstation::chippages::PageKind::kConfiguration, h->parameters);
     }
     const auto image = Pattern(400);
     h->Open(image);
@@ -590,7 +593,7 @@ TEST(TransferTimeouts, EepromWriteGivesUpAtTheFirstLostAnswer) {
   h->adapter->set_tamper([](const Report& command, Report& answer) {
     return answer[1] != CMD_WRITE_EEPROM || command[1] == CMD_WRITE_EEPROM;
   });
-  std::fill_n(orvik::EepromWriteData(*h->buffers, 7).begin(), 1024, std::uint8_t{0x00});
+  std::fill_n(workstation::images::EepromWriteData(*h->buffers, 7).begin(), 1024, std::uint8_t{0x00});
   h->operations->WriteEeprom();
   ASSERT_TRUE(h->RunToFinish());
   EXPECT_EQ(h->view.Count("编程器:开始写EEPROM"), 1);
@@ -634,7 +637,7 @@ TEST(Reload, SecondClickProgramsTheFileAsItIsNow) {
     EXPECT_TRUE(FlashHolds(h->Flash(), edited));
     EXPECT_TRUE(h->view.Shows(c.checksum_text + Checksum(edited, c.upper)));
     EXPECT_TRUE(h->view.Shows("写入1500字节……"));
-    EXPECT_EQ(h->view.panes[orvik::BufferPane::kWriteBuffer], common::hex::HexDump(edited));
+    EXPECT_EQ(h->view.panes[workstation::operations::BufferPane::kWriteBuffer], common::hex::HexDump(edited));
     EXPECT_EQ(h->view.last_message(), "芯片烧录成功!");
     EXPECT_TRUE(h->buffers->write.file_loaded);
   }
@@ -749,7 +752,7 @@ TEST(ReadFlash, ReadsWhatTheChipHolds) {
                           [](std::uint8_t byte) { return byte == 0xFF; }));
   EXPECT_EQ(h->view.messages, (Lines{"编程器就绪!", "进入烧录模式成功!", "编程器:读器件开始：", "读取64511字节……",
                                      "编程器:读器件完成!", "Value of CheckSum：" + Checksum(expected, true)}));
-  EXPECT_EQ(h->view.panes[orvik::BufferPane::kReadBuffer], common::hex::HexDump(expected));
+  EXPECT_EQ(h->view.panes[workstation::operations::BufferPane::kReadBuffer], common::hex::HexDump(expected));
 }
 
 // ---- Configuration read ----------------------------------------------------------
@@ -923,7 +926,7 @@ TEST(Eeprom, WriteLandsInTheChipAndIsVerified) {
     SCOPED_TRACE("IC_type " + std::to_string(c.type));
     const auto h = Connected({.IC_type = c.type, .language = c.language});
     const auto data = Pattern(1024, 17);
-    const auto to_write = orvik::EepromWriteData(*h->buffers, c.type);
+    const auto to_write = workstation::images::EepromWriteData(*h->buffers, c.type);
     std::copy(data.begin(), data.end(), to_write.begin());
     // The write sends one KiB; a second KiB that differs is never compared.
     if (to_write.size() > 1024) std::fill(to_write.begin() + 1024, to_write.end(), std::uint8_t{0x5A});
@@ -967,7 +970,7 @@ TEST(Eeprom, WriteLandsInTheChipAndIsVerified) {
     // The read table: 2 KiB for the chips that keep the EEPROM in the flash buffers.
     std::vector<std::uint8_t> shown = data;
     if (c.type < 10) shown.resize(2048, 0xFF);
-    EXPECT_EQ(h->view.tables[orvik::EepromTable::kRead], shown);
+    EXPECT_EQ(h->view.tables[workstation::operations::EepromTable::kRead], shown);
   }
 }
 
@@ -983,7 +986,7 @@ TEST(Eeprom, ReadFillsItsBufferBeforeReading) {
     SCOPED_TRACE("IC_type " + std::to_string(c.type));
     const auto h = Connected({.IC_type = c.type});
     const auto data = Pattern(1024, 40);
-    std::copy(data.begin(), data.end(), orvik::EepromWriteData(*h->buffers, c.type).begin());
+    std::copy(data.begin(), data.end(), workstation::images::EepromWriteData(*h->buffers, c.type).begin());
     h->operations->WriteEeprom();
     ASSERT_TRUE(h->RunToEnd());
     const std::span<std::uint8_t> buffer =
@@ -1007,7 +1010,7 @@ TEST(Eeprom, ReadFillsItsBufferBeforeReading) {
                             [](std::uint8_t byte) { return byte == 0x00; }));
     std::vector<std::uint8_t> shown = data;
     shown.resize(c.shown, 0xFF);
-    EXPECT_EQ(h->view.tables[orvik::EepromTable::kRead], shown);
+    EXPECT_EQ(h->view.tables[workstation::operations::EepromTable::kRead], shown);
     EXPECT_EQ(h->view.pictures, std::vector<ResultPicture>{ResultPicture::kHidden});
     EXPECT_EQ(h->operations->outcome(), OperationOutcome::kSucceeded);
     EXPECT_TRUE(h->adapter->Sent(CMD_ERASE_EEPROM).empty());
@@ -1255,7 +1258,7 @@ TEST(Power, AnswersAndButtons) {
     const char* what;
     int type;
     Button button;
-    LinkStatusCode answer;
+    workstation::link::LinkStatusCode answer;
     Language language;
     std::string text;
     sim::Faults faults{};
@@ -1345,7 +1348,7 @@ TEST_P(OverEitherTransport, CorruptReadBackFailsTheWrite) {
 TEST_P(OverEitherTransport, EepromWriteLandsInTheChip) {
   const auto h = Connected({.IC_type = 7, .via = GetParam()});
   const auto data = Pattern(1024, 77);
-  std::copy(data.begin(), data.end(), orvik::EepromWriteData(*h->buffers, 7).begin());
+  std::copy(data.begin(), data.end(), workstation::images::EepromWriteData(*h->buffers, 7).begin());
   h->operations->WriteEeprom();
   ASSERT_TRUE(h->RunToEnd());
   EXPECT_EQ(h->view.last_message(), "写EEPROM成功");

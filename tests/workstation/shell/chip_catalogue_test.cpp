@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace orvik {
+namespace workstation::shell {
 namespace {
 
 TEST(ChipCatalogue, RowsThatOtherPartsDependOn) {
@@ -87,4 +87,4 @@ TEST(ChipCatalogue, SizeMessagesAndChecksumTexts) {
 }
 
 }  // namespace
-}  // namespace orvik
+}  // namespace workstation::shell

@@ -8,7 +8,7 @@
 #include "workstation/chippages/families/test_register.h"
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 constexpr char kSection[] = "ZQ4802AXCFGS";
@@ -181,24 +181,24 @@ void Mcu01Page::AfterChange(int control_id) {
   }
 }
 
-CMCU01Confg::CMCU01Confg() : Mcu01Page(ConfigModel(), kConfigFields) {}
+Mcu01ConfigPage::Mcu01ConfigPage() : Mcu01Page(ConfigModel(), kConfigFields) {}
 
-void CMCU01Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type,
-                               common::text::Language language) {
+void Mcu01ConfigPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type,
+                                   common::text::Language language) {
   parameters_ = parameters;
   SelectType(IC_type, false);
   SetLanguage(language);
   ChipPage::LoadSettings(parameters);
 }
 
-void CMCU01Confg::SetLanguage(common::text::Language language) {
+void Mcu01ConfigPage::SetLanguage(common::text::Language language) {
   if (const Titles* titles = TitlesOf(ic_type()))
     set_title(language == common::text::Language::kEnglish ? titles->english : titles->chinese);
   for (const LanguageCaption& caption : kLanguageCaptions)
     captions_[caption.id] = language == common::text::Language::kEnglish ? caption.english : caption.chinese;
 }
 
-const std::string& CMCU01Confg::caption(int control_id) const {
+const std::string& Mcu01ConfigPage::caption(int control_id) const {
   const auto found = captions_.find(control_id);
   if (found != captions_.end()) return found->second;
   for (const ControlModel& described : model().controls)
@@ -206,12 +206,12 @@ const std::string& CMCU01Confg::caption(int control_id) const {
   throw std::out_of_range("no control " + std::to_string(control_id) + " on CMCU01Confg");
 }
 
-void CMCU01Confg::AfterChange(int control_id) {
+void Mcu01ConfigPage::AfterChange(int control_id) {
   Mcu01Page::AfterChange(control_id);
   if (parameters_) Save(*parameters_);
 }
 
-std::vector<std::uint8_t> CMCU01Confg::ConfigWriteBytes() const {
+std::vector<std::uint8_t> Mcu01ConfigPage::ConfigWriteBytes() const {
   std::vector<std::uint8_t> sent = {byte(kCfg0)};
   for (int n = 1; n < 8; ++n) {
     sent.push_back(byte(n));
@@ -220,21 +220,21 @@ std::vector<std::uint8_t> CMCU01Confg::ConfigWriteBytes() const {
   return sent;
 }
 
-MCU01Adt::MCU01Adt() : Mcu01Page(TrimModel(), kTrimFields) {}
+Mcu01TrimPage::Mcu01TrimPage() : Mcu01Page(TrimModel(), kTrimFields) {}
 
-void MCU01Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
+void Mcu01TrimPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   SelectType(IC_type, true);
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->trim);
   ChipPage::LoadSettings(parameters);
 }
 
-void MCU01Adt::AfterLoad() {
+void Mcu01TrimPage::AfterLoad() {
   Mcu01Page::AfterLoad();
   for (const auto& [id, entry] : TestRegisterSelections(kTestRegister, byte(kOscReg))) ShowSelection(id, entry);
 }
 
 // The two detection thresholds move together, VD_H three entries above VD_L.
-void MCU01Adt::AfterChange(int control_id) {
+void Mcu01TrimPage::AfterChange(int control_id) {
   Mcu01Page::AfterChange(control_id);
   struct Coupling {
     int chosen;
@@ -252,4 +252,4 @@ void MCU01Adt::AfterChange(int control_id) {
   }
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

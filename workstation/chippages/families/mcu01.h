@@ -9,7 +9,7 @@
 #include "common/text/language.h"
 #include "workstation/chippages/chip_page.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // What both MCU01 pages (IC_type 8 and 9) share: the chip type enters bit 0
 // of CFG1 and CFG2, CFG2 and CFG3 are always built from their fields, and the
@@ -40,9 +40,9 @@ class Mcu01Page : public ChipPage {
   int ic_type_ = -1;
 };
 
-class CMCU01Confg final : public Mcu01Page {
+class Mcu01ConfigPage final : public Mcu01Page {
  public:
-  CMCU01Confg();
+  Mcu01ConfigPage();
 
   // The only page that follows the program language; it also remembers the
   // Parameters.ini it came from, because every change is saved at once.
@@ -62,9 +62,9 @@ class CMCU01Confg final : public Mcu01Page {
   std::map<int, std::string> captions_;
 };
 
-class MCU01Adt final : public Mcu01Page {
+class Mcu01TrimPage final : public Mcu01Page {
  public:
-  MCU01Adt();
+  Mcu01TrimPage();
 
   void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
 
@@ -76,4 +76,4 @@ class MCU01Adt final : public Mcu01Page {
   void AfterChange(int control_id) override;
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -2,7 +2,7 @@
 
 #include "common/text/format.h"
 
-namespace orvik::chippages::mcu01 {
+namespace workstation::chippages::mcu01 {
 namespace {
 
 // Only the ends of these two lists are known; the values between them are
@@ -56,4 +56,4 @@ const std::vector<std::string>& VoltageDetectList() {
   return list;
 }
 
-}  // namespace orvik::chippages::mcu01
+}  // namespace workstation::chippages::mcu01

@@ -4,7 +4,7 @@
 #include <vector>
 
 // The value lists both MCU01 pages fill their trim boxes with.
-namespace orvik::chippages::mcu01 {
+namespace workstation::chippages::mcu01 {
 
 [[nodiscard]] const std::vector<std::string>& BandGapLowPowerList();
 [[nodiscard]] const std::vector<std::string>& ThresholdList();   // ADJ_VTH
@@ -14,4 +14,4 @@ namespace orvik::chippages::mcu01 {
 [[nodiscard]] const std::vector<std::string>& Osc1mList();          // ADJ_OSC_1M
 [[nodiscard]] const std::vector<std::string>& VoltageDetectList();  // ADJ_VD_H, ADJ_VD_L
 
-}  // namespace orvik::chippages::mcu01
+}  // namespace workstation::chippages::mcu01

@@ -11,7 +11,7 @@
 #include "workstation/chippages/families/test_register.h"
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 constexpr char kSection[] = "MCU02CFGS";
@@ -338,26 +338,26 @@ bool Encodes(const Writes& writes, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-CMCU02Confg::CMCU02Confg() : ChipPage(ConfigModel()) {}
+Mcu02ConfigPage::Mcu02ConfigPage() : ChipPage(ConfigModel()) {}
 
-void CMCU02Confg::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
+void Mcu02ConfigPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->config);
   ChipPage::LoadSettings(parameters);
 }
 
-void CMCU02Confg::AfterLoad() {
+void Mcu02ConfigPage::AfterLoad() {
   ShowSelection(kIref, byte(kCfg6));
   ShowSelection(kVref, byte(kCfg7));
 }
 
-void CMCU02Confg::AfterChange(int control_id) {
+void Mcu02ConfigPage::AfterChange(int control_id) {
   if (control_id != kEepromSelect) return;
   byte_ref(kCfg11) &= kEepromSelectMask;
   FormatLabel(kCfg11, true);
 }
 
 // Where two entries write the same bits, the first one is shown.
-void CMCU02Confg::ApplyReadConfig(int IC_type, const std::array<std::uint8_t, 14>& cfg) {
+void Mcu02ConfigPage::ApplyReadConfig(int IC_type, const std::array<std::uint8_t, 14>& cfg) {
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->config);
   for (int i = 0; i < 14; ++i) byte_ref(i) = cfg[static_cast<std::size_t>(i)];
   for (const ControlModel& control : model().controls) {
@@ -375,7 +375,7 @@ void CMCU02Confg::ApplyReadConfig(int IC_type, const std::array<std::uint8_t, 14
   FormatAllLabels();
 }
 
-std::vector<std::uint8_t> CMCU02Confg::ConfigWriteBytes() const {
+std::vector<std::uint8_t> Mcu02ConfigPage::ConfigWriteBytes() const {
   std::vector<std::uint8_t> sent;
   for (const int cfg : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13}) {
     sent.push_back(byte(cfg));
@@ -384,20 +384,20 @@ std::vector<std::uint8_t> CMCU02Confg::ConfigWriteBytes() const {
   return sent;
 }
 
-std::vector<std::uint8_t> CMCU02Confg::ConfigSecondStepBytes() const {
+std::vector<std::uint8_t> Mcu02ConfigPage::ConfigSecondStepBytes() const {
   return {byte(kCfg0), byte(kCfg10), byte(kCfg11)};
 }
 
-CMCU02Adt::CMCU02Adt() : ChipPage(TrimModel()) {}
+Mcu02TrimPage::Mcu02TrimPage() : ChipPage(TrimModel()) {}
 
-void CMCU02Adt::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
+void Mcu02TrimPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->trim);
   ChipPage::LoadSettings(parameters);
 }
 
-void CMCU02Adt::AfterLoad() {
+void Mcu02TrimPage::AfterLoad() {
   byte_ref(TrimIndex(1)) = static_cast<std::uint8_t>(loaded_selection(kTrimLdo) * 16 + loaded_selection(kTrimBor));
   for (const auto& [id, entry] : TestRegisterSelections(kTestRegister, byte(kOscReg))) ShowSelection(id, entry);
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -6,14 +6,14 @@
 
 #include "workstation/chippages/chip_page.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // MCU02 (IC_type 10, 11, 12): fourteen configuration bytes CFG0..CFG13, CFG10
 // the main password and CFG11 the EEPROM selection. The chip type only
 // changes the titles.
-class CMCU02Confg final : public ChipPage {
+class Mcu02ConfigPage final : public ChipPage {
  public:
-  CMCU02Confg();
+  Mcu02ConfigPage();
 
   void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
   // A configuration read back from a chip: the bytes, and every choice as they encode it.
@@ -31,9 +31,9 @@ class CMCU02Confg final : public ChipPage {
 };
 
 // Bytes: CFG1..CFG7, OSC_REG, CFG12, CFG13, PW_REG.
-class CMCU02Adt final : public ChipPage {
+class Mcu02TrimPage final : public ChipPage {
  public:
-  CMCU02Adt();
+  Mcu02TrimPage();
 
   void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
   [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
@@ -42,4 +42,4 @@ class CMCU02Adt final : public ChipPage {
   void AfterLoad() override;
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

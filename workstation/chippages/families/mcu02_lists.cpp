@@ -1,6 +1,6 @@
 #include "workstation/chippages/families/mcu02_lists.h"
 
-namespace orvik::chippages::mcu02 {
+namespace workstation::chippages::mcu02 {
 
 const std::vector<std::string>& BorThresholdList() {
   static const std::vector<std::string> list = {"2.329", "2.374", "2.421", "2.47",  "2.521", "2.574", "2.629",
@@ -58,4 +58,4 @@ const std::vector<std::string>& LowPowerRefList() {
   return list;
 }
 
-}  // namespace orvik::chippages::mcu02
+}  // namespace workstation::chippages::mcu02

@@ -4,7 +4,7 @@
 #include <vector>
 
 // The value lists both MCU02 pages fill their boxes with.
-namespace orvik::chippages::mcu02 {
+namespace workstation::chippages::mcu02 {
 
 [[nodiscard]] const std::vector<std::string>& BorThresholdList();
 [[nodiscard]] const std::vector<std::string>& Osc32kList();       // shared with MCU04
@@ -14,4 +14,4 @@ namespace orvik::chippages::mcu02 {
 [[nodiscard]] const std::vector<std::string>& Vd15SelectList();   // VD15_H_S, VD15_L_S
 [[nodiscard]] const std::vector<std::string>& LowPowerRefList();  // VREF_LP
 
-}  // namespace orvik::chippages::mcu02
+}  // namespace workstation::chippages::mcu02

@@ -8,7 +8,7 @@
 #include "workstation/chippages/families/mcu04_lists.h"
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 constexpr char kSection[] = "MCU04CFGS";
@@ -265,9 +265,9 @@ PageModel TrimModel() {
 
 }  // namespace
 
-CMCU04::CMCU04() : ChipPage(ConfigModel()) { ChipPage::ShowTrimFields(false); }
+Mcu04ConfigPage::Mcu04ConfigPage() : ChipPage(ConfigModel()) { ChipPage::ShowTrimFields(false); }
 
-std::vector<std::uint8_t> CMCU04::ConfigWriteBytes() const {
+std::vector<std::uint8_t> Mcu04ConfigPage::ConfigWriteBytes() const {
   std::vector<std::uint8_t> sequence;
   for (int n = 1; n <= 25; ++n) {
     sequence.push_back(byte(n));
@@ -276,15 +276,15 @@ std::vector<std::uint8_t> CMCU04::ConfigWriteBytes() const {
   return sequence;
 }
 
-std::vector<std::uint8_t> CMCU04::ConfigSecondStepBytes() const { return {byte(kCfg0), byte(kCfg30)}; }
+std::vector<std::uint8_t> Mcu04ConfigPage::ConfigSecondStepBytes() const { return {byte(kCfg0), byte(kCfg30)}; }
 
-std::uint8_t CMCU04::ProductionFileByte() const { return byte(kCfg0); }
+std::uint8_t Mcu04ConfigPage::ProductionFileByte() const { return byte(kCfg0); }
 
-CMCU04_Adt::CMCU04_Adt() : ChipPage(TrimModel()) {}
+Mcu04TrimPage::Mcu04TrimPage() : ChipPage(TrimModel()) {}
 
 // A flag is its box's state, whatever number the file held for it.
-void CMCU04_Adt::AfterLoad() {
+void Mcu04TrimPage::AfterLoad() {
   for (int i = 0; i < kTrimBytes; ++i) byte_ref(kTrimBytes + i) = control(kTrimRows[i].flag_id).checked ? 1 : 0;
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

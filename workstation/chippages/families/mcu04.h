@@ -5,14 +5,14 @@
 
 #include "workstation/chippages/chip_page.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // MCU04 (IC_type 13): bytes CFG0, CFG1..CFG25 and the password CFG30 at
 // index 26. Only CFG0 and the password are ever shown; the trim-derived bytes
 // reach this page through Parameters.ini alone.
-class CMCU04 final : public ChipPage {
+class Mcu04ConfigPage final : public ChipPage {
  public:
-  CMCU04();
+  Mcu04ConfigPage();
 
   // First step of the configuration write: CFG1..CFG25, each followed by its complement.
   [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const;
@@ -27,9 +27,9 @@ class CMCU04 final : public ChipPage {
 
 // Bytes CFG0..CFG9, CFG21..CFG25, TESTREG, OSCREG, PLDOREG, CFG30, then one
 // selection flag (0 or 1) per byte in the same order.
-class CMCU04_Adt final : public ChipPage {
+class Mcu04TrimPage final : public ChipPage {
  public:
-  CMCU04_Adt();
+  Mcu04TrimPage();
 
   [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
 
@@ -37,4 +37,4 @@ class CMCU04_Adt final : public ChipPage {
   void AfterLoad() override;
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

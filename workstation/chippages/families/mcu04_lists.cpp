@@ -1,6 +1,6 @@
 #include "workstation/chippages/families/mcu04_lists.h"
 
-namespace orvik::chippages::mcu04 {
+namespace workstation::chippages::mcu04 {
 
 const std::vector<std::string> kAdjVrefList = {"1.353", "1.338", "1.323", "1.308", "1.292", "1.277", "1.262", "1.247",
                                                "1.231", "1.216", "1.2",   "1.185", "1.17",  "1.154", "1.139", "1.124",
@@ -34,4 +34,4 @@ const std::vector<std::string> kVrefLpList = {"1.361", "1.347", "1.334", "1.321"
                                               "1.573", "1.56",  "1.547", "1.534", "1.52",  "1.507", "1.494", "1.481",
                                               "1.467", "1.454", "1.441", "1.427", "1.414", "1.401", "1.387", "1.374"};
 
-}  // namespace orvik::chippages::mcu04
+}  // namespace workstation::chippages::mcu04

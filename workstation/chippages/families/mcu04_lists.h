@@ -6,7 +6,7 @@
 // The value lists of the MCU04 analogue trims, as both dialogs list them:
 // entry i is field code i, so the values are not monotone where the code's
 // top bit flips the trim's direction.
-namespace orvik::chippages::mcu04 {
+namespace workstation::chippages::mcu04 {
 
 extern const std::vector<std::string> kAdjVrefList;  // ADJ_VREF, 32 entries
 extern const std::vector<std::string> kAdjIrefList;  // ADJ_IREF, 64 entries
@@ -15,4 +15,4 @@ extern const std::vector<std::string> kOsc32kList;   // OSC32K, 64 entries
 extern const std::vector<std::string> kVd15SList;    // VD15_L_S and VD15_H_S, 12 entries
 extern const std::vector<std::string> kVrefLpList;   // VREF_LP, 32 entries
 
-}  // namespace orvik::chippages::mcu04
+}  // namespace workstation::chippages::mcu04

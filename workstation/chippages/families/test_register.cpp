@@ -5,7 +5,7 @@
 
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 struct Box {
@@ -44,4 +44,4 @@ std::vector<std::pair<int, int>> TestRegisterSelections(const TestRegisterIds& i
   return selections;
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

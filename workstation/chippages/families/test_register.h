@@ -7,7 +7,7 @@
 
 #include "workstation/chippages/page_model.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // The test register (OSC_REG) both MCU trim pages carry: seven boxes, each
 // entry i writing i into the box's bits. Control ids in the order BG_LP, VD,
@@ -18,4 +18,4 @@ using TestRegisterIds = std::array<int, 7>;
 // The entry each box shows for a loaded register value, as (control id, entry).
 [[nodiscard]] std::vector<std::pair<int, int>> TestRegisterSelections(const TestRegisterIds& ids, std::uint8_t value);
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -1,6 +1,6 @@
 #include "workstation/chippages/families/variant_pages.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 ProtectedVariantConfigPage::ProtectedVariantConfigPage(PageModel model, VariantOf variant_of, Ids ids)
     : ChipPage(std::move(model)), variant_of_(std::move(variant_of)), ids_(ids) {}
@@ -43,4 +43,4 @@ void VariantTrimPage::LoadSettings(const common::ini::PrivateProfile& parameters
   ChipPage::LoadSettings(parameters);
 }
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -8,7 +8,7 @@
 
 #include "workstation/chippages/chip_page.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // What one chip type makes of a page that serves several: its title, its
 // INI sections and defaults (as bindings), and the Flash容量 entry it shows.
@@ -62,4 +62,4 @@ class VariantTrimPage : public ChipPage {
   VariantOf variant_of_;
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

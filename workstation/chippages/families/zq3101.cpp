@@ -5,7 +5,7 @@
 #include "common/text/format.h"
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 constexpr char kConfig[] = "ZQ3101CFGS";
@@ -165,22 +165,22 @@ std::optional<int> DecodeReset(std::uint8_t bits) {
 
 }  // namespace
 
-CZQ3101Confg::CZQ3101Confg() : ChipPage(ConfigModel()) {}
+Zq3101ConfigPage::Zq3101ConfigPage() : ChipPage(ConfigModel()) {}
 
-void CZQ3101Confg::AfterLoad() {
+void Zq3101ConfigPage::AfterLoad() {
   RebuildCsdList();
   ShowSelection(kCsd, loaded_selection(kCsd));
 }
 
-void CZQ3101Confg::AfterChange(int control_id) {
+void Zq3101ConfigPage::AfterChange(int control_id) {
   if (control_id == kRb) RebuildCsdList();  // the entry index, not the value shown, is what the chip gets
 }
 
 // The CSD list shows the resistor values for the selected Rb; with no Rb
 // entry selected every value reads 0.
-void CZQ3101Confg::RebuildCsdList() { SetEntries(kCsd, CsdEntries(control(kRb).selection + 1)); }
+void Zq3101ConfigPage::RebuildCsdList() { SetEntries(kCsd, CsdEntries(control(kRb).selection + 1)); }
 
-void CZQ3101Confg::ApplyFileConfig(std::uint8_t cfg0) {
+void Zq3101ConfigPage::ApplyFileConfig(std::uint8_t cfg0) {
   byte_ref(kCfg0) = cfg0;
   if (const auto reset = DecodeReset(cfg0 & 0x07)) ShowSelection(kReset, *reset);
   ShowSelection(kMcu, (cfg0 >> 3) & 1);
@@ -190,12 +190,12 @@ void CZQ3101Confg::ApplyFileConfig(std::uint8_t cfg0) {
   FormatLabel(kCfg0, false);
 }
 
-void CZQ3101Confg::EnableChoices(bool enabled) { Enable({kReset, kRb, kMcu, kAdc}, enabled); }
+void Zq3101ConfigPage::EnableChoices(bool enabled) { Enable({kReset, kRb, kMcu, kAdc}, enabled); }
 
-std::vector<std::uint8_t> CZQ3101Confg::ConfigWriteBytes() const {
+std::vector<std::uint8_t> Zq3101ConfigPage::ConfigWriteBytes() const {
   return {byte(kCfg0), byte(kCfg1), byte(kCfg2), byte(kCfg3), byte(kCfg5), byte(kCfg4), byte(kCfg6)};
 }
 
-CZQ3101Adt::CZQ3101Adt() : ChipPage(TrimModel()) {}
+Zq3101TrimPage::Zq3101TrimPage() : ChipPage(TrimModel()) {}
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

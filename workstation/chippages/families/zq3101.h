@@ -5,13 +5,13 @@
 
 #include "workstation/chippages/chip_page.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // ZQ3101 (IC_type 1): seven configuration bytes CFG0..CFG6; the trim page's
 // bytes 0..2 are CFG1..CFG3 and byte 3 is OSC_REG.
-class CZQ3101Confg final : public ChipPage {
+class Zq3101ConfigPage final : public ChipPage {
  public:
-  CZQ3101Confg();
+  Zq3101ConfigPage();
 
   // A production file's user byte: CFG0 and the choices it encodes.
   void ApplyFileConfig(std::uint8_t cfg0);
@@ -30,10 +30,10 @@ class CZQ3101Confg final : public ChipPage {
   void RebuildCsdList();
 };
 
-class CZQ3101Adt final : public ChipPage {
+class Zq3101TrimPage final : public ChipPage {
  public:
-  CZQ3101Adt();
+  Zq3101TrimPage();
   [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -4,7 +4,7 @@
 #include "workstation/chippages/families/zq3102_lists.h"
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 using zq3102::kBandGapList;
@@ -194,20 +194,20 @@ int DecodeBor(std::uint8_t bits) {
 
 }  // namespace
 
-CZQ3102Confg::CZQ3102Confg() : ChipPage(ConfigModel()) {}
+Zq3102ConfigPage::Zq3102ConfigPage() : ChipPage(ConfigModel()) {}
 
-void CZQ3102Confg::AfterLoad() {
+void Zq3102ConfigPage::AfterLoad() {
   RebuildResistorList();
   ShowSelection(kAdjRb, loaded_selection(kAdjRb));
 }
 
-void CZQ3102Confg::AfterChange(int control_id) {
+void Zq3102ConfigPage::AfterChange(int control_id) {
   if (control_id == kRb) RebuildResistorList();  // the entry index, not the value shown, is what the chip gets
 }
 
-void CZQ3102Confg::RebuildResistorList() { SetEntries(kAdjRb, ResistorEntries(control(kRb).selection)); }
+void Zq3102ConfigPage::RebuildResistorList() { SetEntries(kAdjRb, ResistorEntries(control(kRb).selection)); }
 
-void CZQ3102Confg::ApplyFileConfig(std::uint8_t cfg0) {
+void Zq3102ConfigPage::ApplyFileConfig(std::uint8_t cfg0) {
   byte_ref(kCfg0) = cfg0;
   state(kInf).checked = (cfg0 & 0x02) != 0;
   state(kMain).checked = (cfg0 & 0x01) == 0;
@@ -217,8 +217,8 @@ void CZQ3102Confg::ApplyFileConfig(std::uint8_t cfg0) {
   FormatLabel(kCfg0, false);
 }
 
-void CZQ3102Confg::EnableChoices(bool enabled) { Enable({kInf, kMain, kBor, kRb}, enabled); }
+void Zq3102ConfigPage::EnableChoices(bool enabled) { Enable({kInf, kMain, kBor, kRb}, enabled); }
 
-CZQ3102Adt::CZQ3102Adt() : ChipPage(TrimModel()) {}
+Zq3102TrimPage::Zq3102TrimPage() : ChipPage(TrimModel()) {}
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

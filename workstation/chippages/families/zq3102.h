@@ -5,13 +5,13 @@
 
 #include "workstation/chippages/chip_page.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // ZQ3102 (IC_type 2): nine configuration bytes CFG0..CFG8; the trim page's
 // bytes 0..3 are CFG1..CFG4 and byte 4 is OSC_REG.
-class CZQ3102Confg final : public ChipPage {
+class Zq3102ConfigPage final : public ChipPage {
  public:
-  CZQ3102Confg();
+  Zq3102ConfigPage();
 
   // A production file's user byte: CFG0 and the choices it encodes.
   void ApplyFileConfig(std::uint8_t cfg0);
@@ -30,10 +30,10 @@ class CZQ3102Confg final : public ChipPage {
   void RebuildResistorList();
 };
 
-class CZQ3102Adt final : public ChipPage {
+class Zq3102TrimPage final : public ChipPage {
  public:
-  CZQ3102Adt();
+  Zq3102TrimPage();
   [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -1,6 +1,6 @@
 #include "workstation/chippages/families/zq3102_lists.h"
 
-namespace orvik::chippages::zq3102 {
+namespace workstation::chippages::zq3102 {
 
 const std::array<std::vector<std::string>, 4> kResistorLists = {{
     {"5146.4", "5204.4", "5296.8", "5355.1", "5500.6", "5558.9", "5651.9", "5710.5", "5926.0", "5984.1", "6076.9",
@@ -62,4 +62,4 @@ const std::vector<std::string> kRatioList = {
     "1.02279", "1.01933", "1.01588", "1.01246", "1.00906", "1.00569",
 };
 
-}  // namespace orvik::chippages::zq3102
+}  // namespace workstation::chippages::zq3102

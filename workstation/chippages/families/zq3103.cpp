@@ -8,7 +8,7 @@
 #include "workstation/chippages/families/zq3103_lists.h"
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 enum ConfigByte { kCfg0, kCfg1, kCfg2, kCfg3, kCfg4, kCfg5, kCfg6, kCfg7, kCfg8, kCfg9 };
@@ -178,8 +178,9 @@ std::optional<PageVariant> TrimVariant(int IC_type) {
 
 }  // namespace
 
-CZQ3103Confg::CZQ3103Confg() : ProtectedVariantConfigPage(ConfigModel(), ConfigVariant, {kInf, kMain, kFlash}) {}
+Zq3103ConfigPage::Zq3103ConfigPage()
+    : ProtectedVariantConfigPage(ConfigModel(), ConfigVariant, {kInf, kMain, kFlash}) {}
 
-CZQ3103Adt::CZQ3103Adt() : VariantTrimPage(TrimModel(), TrimVariant) {}
+Zq3103TrimPage::Zq3103TrimPage() : VariantTrimPage(TrimModel(), TrimVariant) {}
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

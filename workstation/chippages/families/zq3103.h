@@ -5,22 +5,22 @@
 
 #include "workstation/chippages/families/variant_pages.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // ZQ3150 (IC_type 3), ZQ3160 (4) and ZQ3105W/ZQ3103 (6) share these pages;
 // the type picks the title, the INI sections and the default of CFG5.
 // Configuration bytes CFG0..CFG9; the trim page's bytes 0..3 are CFG1..CFG4
 // and byte 4 is OSC_REG.
-class CZQ3103Confg final : public ProtectedVariantConfigPage {
+class Zq3103ConfigPage final : public ProtectedVariantConfigPage {
  public:
-  CZQ3103Confg();
+  Zq3103ConfigPage();
 
   [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const { return {bytes().begin(), bytes().end()}; }
 };
 
-class CZQ3103Adt final : public VariantTrimPage {
+class Zq3103TrimPage final : public VariantTrimPage {
  public:
-  CZQ3103Adt();
+  Zq3103TrimPage();
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -1,6 +1,6 @@
 #include "workstation/chippages/families/zq3103_lists.h"
 
-namespace orvik::chippages::zq3103 {
+namespace workstation::chippages::zq3103 {
 
 const std::vector<std::string>& ResistorList() {
   static const std::vector<std::string> list = {
@@ -50,4 +50,4 @@ const std::vector<std::string>& RatioList() {
   return list;
 }
 
-}  // namespace orvik::chippages::zq3103
+}  // namespace workstation::chippages::zq3103

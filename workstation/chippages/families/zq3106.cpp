@@ -8,7 +8,7 @@
 #include "workstation/chippages/families/zq3106_lists.h"
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 enum ConfigByte { kCfg0, kCfg1, kCfg2, kCfg3, kCfg4, kCfg5, kCfg6, kCfg7, kCfg8, kCfg9 };
@@ -176,8 +176,9 @@ std::optional<PageVariant> TrimVariant(int IC_type) {
 
 }  // namespace
 
-CZQ3106Confg::CZQ3106Confg() : ProtectedVariantConfigPage(ConfigModel(), ConfigVariant, {kInf, kMain, kFlash}) {}
+Zq3106ConfigPage::Zq3106ConfigPage()
+    : ProtectedVariantConfigPage(ConfigModel(), ConfigVariant, {kInf, kMain, kFlash}) {}
 
-CZQ3106Adt::CZQ3106Adt() : VariantTrimPage(TrimModel(), TrimVariant) {}
+Zq3106TrimPage::Zq3106TrimPage() : VariantTrimPage(TrimModel(), TrimVariant) {}
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -1,6 +1,6 @@
 #include "workstation/chippages/families/zq3106_lists.h"
 
-namespace orvik::chippages::zq3106 {
+namespace workstation::chippages::zq3106 {
 
 const std::vector<std::string>& ResistorList() {
   static const std::vector<std::string> list = {"27160", "26790", "26310", "25940", "25340", "24970", "24490", "24120",
@@ -67,4 +67,4 @@ const std::vector<std::string>& RatioList() {
   return list;
 }
 
-}  // namespace orvik::chippages::zq3106
+}  // namespace workstation::chippages::zq3106

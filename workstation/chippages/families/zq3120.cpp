@@ -2,7 +2,7 @@
 
 #include "workstation/chippages/page_builder.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 namespace {
 
 constexpr char kConfig[] = "ZQ3120CFGS";
@@ -177,22 +177,22 @@ PageModel TrimModel() {
 
 }  // namespace
 
-CZQ3120Confg::CZQ3120Confg() : ChipPage(ConfigModel()) {}
+Zq3120ConfigPage::Zq3120ConfigPage() : ChipPage(ConfigModel()) {}
 
-bool CZQ3120Confg::locked() const { return control(kLock).checked; }
+bool Zq3120ConfigPage::locked() const { return control(kLock).checked; }
 
-void CZQ3120Confg::AfterLoad() { ApplyLock(); }
+void Zq3120ConfigPage::AfterLoad() { ApplyLock(); }
 
-void CZQ3120Confg::AfterChange(int control_id) {
+void Zq3120ConfigPage::AfterChange(int control_id) {
   if (control_id == kLock) ApplyLock();
 }
 
 // The lock freezes the CFG0 and CFG1 choices so a configuration-word write
 // cannot disturb trimmed values by accident.
-void CZQ3120Confg::ApplyLock() {
+void Zq3120ConfigPage::ApplyLock() {
   Enable({kVoltage, kOsc, kReadProtect0, kPllTune, kWriteProtect, kPllClock}, !locked());
 }
 
-CZQ3120Adt::CZQ3120Adt() : ChipPage(TrimModel()) {}
+Zq3120TrimPage::Zq3120TrimPage() : ChipPage(TrimModel()) {}
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -5,13 +5,13 @@
 
 #include "workstation/chippages/chip_page.h"
 
-namespace orvik::chippages {
+namespace workstation::chippages {
 
 // ZQ3120 (IC_type 0): three configuration bytes CFG0..CFG2; the trim page
 // holds CFG0, CFG1 and OSC_REG. No production file carries a ZQ3120 byte.
-class CZQ3120Confg final : public ChipPage {
+class Zq3120ConfigPage final : public ChipPage {
  public:
-  CZQ3120Confg();
+  Zq3120ConfigPage();
 
   [[nodiscard]] bool locked() const;
   [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const { return {bytes().begin(), bytes().end()}; }
@@ -24,10 +24,10 @@ class CZQ3120Confg final : public ChipPage {
   void ApplyLock();
 };
 
-class CZQ3120Adt final : public ChipPage {
+class Zq3120TrimPage final : public ChipPage {
  public:
-  CZQ3120Adt();
+  Zq3120TrimPage();
   [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
 };
 
-}  // namespace orvik::chippages
+}  // namespace workstation::chippages

@@ -1,0 +1,83 @@
+#include "common/hid/tcp/tcp_report_server.h"
+
+#include <chrono>
+#include <memory>
+
+#include "common/hid/tcp/tcp_hello.h"
+
+namespace common::hid {
+namespace {
+
+// After a failed accept (out of file handles, say) the listener stays
+// readable; pausing keeps the server from spinning on it.
+constexpr std::chrono::milliseconds kAcceptRetryDelay{50};
+
+}  // namespace
+
+bool TcpReportServer::Listen(const TcpAddress& address, std::string& error) {
+  if (listener_.valid()) {
+    error = "already listening";
+    return false;
+  }
+  listener_ = ListenTcp(address.host, address.port, error);
+  if (!listener_.valid()) return false;
+  port_ = LocalPort(listener_);
+  thread_ = std::thread([this] { Serve(); });
+  return true;
+}
+
+void TcpReportServer::Stop() {
+  std::lock_guard lock(stop_mutex_);
+  stop_.Wake();
+  if (thread_.joinable()) thread_.join();
+  listener_.Close();  // later clients are refused rather than left waiting
+}
+
+void TcpReportServer::Serve() {
+  for (;;) {
+    switch (WaitReadable(listener_, &stop_, std::nullopt)) {
+      case WaitResult::kReady:
+        break;
+      case WaitResult::kTimeout:
+        continue;
+      case WaitResult::kWoken:
+      case WaitResult::kError:
+        return;
+    }
+    Socket client = Accept(listener_);
+    if (client.valid()) {
+      ServeClient(std::move(client));
+    } else {
+      std::this_thread::sleep_for(kAcceptRetryDelay);
+    }
+  }
+}
+
+void TcpReportServer::ServeClient(Socket client) {
+  if (!SendAll(client, EncodeHello(peer_.Identity()))) return;
+
+  // The peer's Host functions share the connection, so that one still
+  // running (or kept, against the rules) when the session ends never meets a
+  // closed or reused handle: the socket closes when the last of them lets go.
+  struct Connection {
+    explicit Connection(Socket accepted) : socket(std::move(accepted)) {}
+    Socket socket;
+    std::mutex send_mutex;  // the peer delivers from any thread; reports must not interleave
+  };
+  const auto connection = std::make_shared<Connection>(std::move(client));
+  peer_.Connect({[connection](const Report& report) {
+                   std::lock_guard lock(connection->send_mutex);
+                   (void)SendAll(connection->socket, report);  // a failed send ends the read loop below as well
+                 },
+                 [connection] { connection->socket.Shutdown(); }});
+  Report report;
+  while (ReceiveAll(connection->socket, report, &stop_, std::nullopt) == ReceiveResult::kComplete) {
+    peer_.FromHost(report);
+  }
+  // Also wakes a delivery blocked on a client that stopped reading, so that
+  // Disconnect does not wait for it.
+  connection->socket.Shutdown();
+  peer_.Disconnect();
+}
+
+}  // namespace common::hid

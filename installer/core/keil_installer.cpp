@@ -1,0 +1,94 @@
+#include "installer/core/keil_installer.h"
+
+#include "common/text/format.h"
+#include "installer/core/installer_texts.h"
+#include "installer/core/program_profile.h"
+#include "installer/core/tools_ini.h"
+
+namespace installer::core {
+namespace {
+
+constexpr std::string_view kInstalledFolder = "Custom";
+
+// Holds the installer's one-operation-at-a-time flag for a scope.
+class Running {
+ public:
+  explicit Running(std::atomic<bool>& busy) : busy_(busy), acquired_(!busy.exchange(true)) {}
+  ~Running() {
+    if (acquired_) busy_ = false;
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  [[nodiscard]] bool acquired() const { return acquired_; }
+
+ private:
+  std::atomic<bool>& busy_;
+  const bool acquired_;
+};
+
+PackageOutcome Busy() {
+  return PackageOutcome::Failure(PackageStatus::kBusy, "another installation or packing is still running");
+}
+
+}  // namespace
+
+std::string KeilInstaller::SpaceNeeded(std::uint64_t bytes) {
+  const double mebibytes = static_cast<double>(bytes) / (1024.0 * 1024.0);
+  if (mebibytes > 1024) return common::text::Format(texts::kSpaceNeededGiB, mebibytes / 1024);
+  return common::text::Format(texts::kSpaceNeededMiB, mebibytes);
+}
+
+PackageOutcome KeilInstaller::Failed(PackageOutcome outcome) {
+  for (const auto& message : outcome.messages) view_.ShowMessageBox(message);
+  return outcome;
+}
+
+PackageOutcome KeilInstaller::Register(const std::filesystem::path& keil, std::string_view vendor) {
+  const Running running(busy_);
+  if (!running.acquired()) return Failed(Busy());
+  return RegisterUnguarded(keil, vendor);
+}
+
+PackageOutcome KeilInstaller::RegisterUnguarded(const std::filesystem::path& keil, std::string_view vendor) {
+  if (const std::string refused = RefuseVendor(vendor); !refused.empty()) {
+    return Failed(PackageOutcome::Failure(PackageStatus::kBadInput, refused));
+  }
+  const std::string failed = RegisterEntries(ToolsIniPath(keil), KeilEntries(keil.string(), vendor));
+  if (!failed.empty()) return Failed(PackageOutcome::Failure(PackageStatus::kFailed, failed));
+  return {};
+}
+
+PackageOutcome KeilInstaller::Install(const InstallRequest& request) {
+  const Running running(busy_);
+  if (!running.acquired()) return Failed(Busy());
+  PackageOutcome outcome = RegisterUnguarded(request.keil, request.vendor);
+  if (outcome.ok()) {
+    view_.AppendLog(texts::kCountingSpace);
+    store_.set_package(request.package);
+    outcome = store_.Size(kInstalledFolder);
+  }
+  if (outcome.ok()) {
+    const std::uint64_t size = outcome.bytes;
+    view_.ReportProgress(Progress::kSetRange, size);
+    if (size != 0) {
+      view_.AppendLog(SpaceNeeded(size));
+      view_.AppendLog(texts::kCopying);
+      outcome = store_.Extract(kInstalledFolder, request.keil / request.vendor);
+    }
+    outcome.bytes = size;
+  }
+  view_.ReportProgress(Progress::kClearSum, 0);
+  view_.AppendLog(outcome.ok() ? texts::kInstalled : texts::kInstallFailed);
+  return outcome;
+}
+
+PackageOutcome KeilInstaller::Pack(const std::filesystem::path& source, const std::filesystem::path& package) {
+  const Running running(busy_);
+  if (!running.acquired()) return Failed(Busy());
+  store_.set_package(package);
+  PackageOutcome outcome = store_.Pack(source);
+  view_.AppendLog(texts::kPackDone);
+  return outcome;
+}
+
+}  // namespace installer::core

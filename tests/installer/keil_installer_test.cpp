@@ -1,0 +1,153 @@
+#include "installer/core/keil_installer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/installer/package_fixture.h"
+
+namespace installer::testing {
+namespace {
+
+const char* const kCdb0 = R"(CDB0=Custom\Custom.CDB ("Custom MCU Database"))";
+
+class InstallTest : public PackageTest {
+ protected:
+  InstallTest() {
+    MakeFile("Custom/Custom.CDB", std::string(400000, 'd'));
+    MakeFile("Custom/Bin51/MPT51.DLL", std::string(124288, 'x'));  // 524288 bytes: 0.500 M in all
+    MakeFile("Extras/readme.txt", "not installed");
+    EXPECT_TRUE(Pack().ok());
+    view_ = {};
+    fs::create_directories(keil_);
+  }
+
+  core::PackageOutcome Install(const std::string& vendor = "Custom") {
+    return installer_.Install({keil_, package_, vendor});
+  }
+  std::string ToolsIni() const { return test_support::ReadFile(keil_ / "TOOLS.ini"); }
+
+  fs::path keil_ = dir_ / "Keil";
+  core::KeilInstaller installer_{view_};
+};
+
+TEST_F(InstallTest, RegistersUnpacksAndLogsAsTheWindowDoes) {
+  const core::PackageOutcome outcome = Install();
+  ASSERT_TRUE(outcome.ok()) << ::testing::PrintToString(view_.boxes);
+  EXPECT_EQ(outcome.bytes, 524288U);
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"正在计算总空间......", "需要空间大小：0.500 M",
+                                                 "开始根据您的选择拷贝相关文件......", "安装成功，开始使用吧！"}));
+  EXPECT_TRUE(view_.boxes.empty());
+  EXPECT_EQ(view_.progress.front(), std::make_pair(core::Progress::kSetRange, std::uint64_t{524288}));
+  EXPECT_EQ(view_.progress.back(), std::make_pair(core::Progress::kClearSum, std::uint64_t{0}));
+
+  EXPECT_EQ(test_support::ReadFile(keil_ / "Custom/Custom.CDB"), std::string(400000, 'd'));
+  EXPECT_EQ(test_support::ReadFile(keil_ / "Custom/Bin51/MPT51.DLL"), std::string(124288, 'x'));
+  EXPECT_FALSE(fs::exists(keil_ / "Custom/Extras")) << "only the folder Custom is installed";
+  EXPECT_NE(ToolsIni().find(kCdb0), std::string::npos) << ToolsIni();
+  EXPECT_NE(ToolsIni().find("TDRV0=" + keil_.string() + R"(\Custom\Bin51\MPT51.DLL ("Custom Debug Driver"))"),
+            std::string::npos);
+}
+
+TEST_F(InstallTest, ASecondInstallLeavesToolsIniAsItWas) {
+  ASSERT_TRUE(Install().ok());
+  const std::string first = ToolsIni();
+  ASSERT_TRUE(Install().ok());
+  EXPECT_EQ(ToolsIni(), first);
+}
+
+TEST_F(InstallTest, AnotherVendorInstallsIntoItsOwnFolderAndNamesItself) {
+  ASSERT_TRUE(Install("Acme").ok());
+  EXPECT_TRUE(fs::exists(keil_ / "Acme/Bin51/MPT51.DLL"));
+  EXPECT_FALSE(fs::exists(keil_ / "Custom"));
+  EXPECT_NE(ToolsIni().find(R"(CDB0=Acme\Custom.CDB ("Acme MCU Database"))"), std::string::npos);
+  EXPECT_NE(ToolsIni().find(R"(\Acme\Bin51\MPT51.DLL ("Acme Debug Driver"))"), std::string::npos);
+}
+
+TEST_F(InstallTest, VendorNamesThatLeadOutOfTheKeilFolderAreRefused) {
+  for (const char* vendor : {"..", ".", "", "../../etc", "a/b", "a\\b", "C:"}) {
+    SCOPED_TRACE(vendor);
+    view_ = {};
+    const core::PackageOutcome outcome = Install(vendor);
+    EXPECT_EQ(outcome.status, core::PackageStatus::kBadInput);
+    ASSERT_EQ(view_.boxes.size(), 1U);
+    EXPECT_NE(view_.boxes[0].find("cannot name a folder"), std::string::npos) << view_.boxes[0];
+    EXPECT_EQ(view_.log, std::vector<std::string>{"安装失败！"});
+  }
+  EXPECT_TRUE(fs::is_empty(keil_)) << "not even TOOLS.ini";
+  EXPECT_FALSE(fs::exists(dir_ / "etc"));
+}
+
+TEST_F(InstallTest, AnUnusablePackageIsAFailureNotASuccess) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"missing", [&] { fs::remove(package_); }, {"创建文件对象失败,错误代码:2", "Error:Map"}},
+      {"damaged", [&] { WritePackage(Bytes(100, 0)); }, {}},
+      {"without a folder Custom",
+       [&] {
+         fs::remove_all(dir_ / "src/Custom");
+         ASSERT_TRUE(Pack().ok());
+       },
+       {"the package has no folder \"Custom\" with anything in it"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    view_ = {};
+    const core::PackageOutcome outcome = Install();
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(view_.log, (std::vector<std::string>{"正在计算总空间......", "安装失败！"}));
+    if (!c.boxes.empty()) {
+      EXPECT_EQ(view_.boxes, c.boxes);
+    }
+    EXPECT_EQ(view_.boxes.size(), std::max<std::size_t>(c.boxes.size(), 1));
+    EXPECT_NE(ToolsIni().find(kCdb0), std::string::npos) << "registration comes first";
+  }
+}
+
+TEST_F(InstallTest, AFileThatCannotBeReplacedFailsTheInstall) {
+  ASSERT_TRUE(Install().ok());
+  const fs::path dll = keil_ / "Custom/Bin51/MPT51.DLL";
+  std::ofstream(dll) << "in use";
+  fs::permissions(dll, fs::perms::owner_read);
+  view_ = {};
+  EXPECT_EQ(Install().status, core::PackageStatus::kFailed);
+  EXPECT_EQ(view_.log.back(), "安装失败！");
+  EXPECT_EQ(test_support::ReadFile(dll), "in use");
+}
+
+TEST_F(InstallTest, OneOperationAtATime) {
+  core::PackageOutcome nested;
+  view_.on_log = [&](std::string_view line) {
+    if (line == "正在计算总空间......") nested = installer_.Pack(dir_ / "src", dir_ / "other.mpi");
+  };
+  EXPECT_TRUE(Install().ok());
+  EXPECT_EQ(nested.status, core::PackageStatus::kBusy);
+  EXPECT_FALSE(fs::exists(dir_ / "other.mpi"));
+  view_.on_log = {};
+  EXPECT_TRUE(installer_.Pack(dir_ / "src", dir_ / "other.mpi").ok()) << "free again afterwards";
+  EXPECT_EQ(view_.log.back(), "测试结束！");
+}
+
+TEST(SpaceNeeded, MebibytesUpTo1024ThenGibibytes) {
+  struct Case {
+    std::uint64_t bytes;
+    const char* line;
+  };
+  for (const Case& c : {
+           Case{512 * 1024, "需要空间大小：0.500 M"},
+           Case{1536ULL * 1024 * 1024, "需要空间大小：1.500 G"},
+           Case{1024ULL * 1024 * 1024, "需要空间大小：1024.000 M"},
+           Case{1024ULL * 1024 * 1024 + 1024 * 1024, "需要空间大小：1.001 G"},
+           Case{1, "需要空间大小：0.000 M"},
+       }) {
+    EXPECT_EQ(core::KeilInstaller::SpaceNeeded(c.bytes), c.line);
+  }
+}
+
+}  // namespace
+}  // namespace installer::testing
