@@ -1,5 +1,7 @@
 #include "workstation/chippages/chip_pages.h"
 
+#include <optional>
+
 #include "workstation/chippages/families/mcu01.h"
 #include "workstation/chippages/families/mcu02.h"
 #include "workstation/chippages/families/mcu04.h"
@@ -8,20 +10,20 @@
 #include "workstation/chippages/families/zq3103.h"
 #include "workstation/chippages/families/zq3106.h"
 #include "workstation/chippages/families/zq3120.h"
+#include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::chippages {
 namespace {
 
-// Which page pair serves an IC_type (the chip catalogue's page columns).
-enum class Family { kZq3120, kZq3101, kZq3102, kZq3103, kZq3106, kMcu01, kMcu02, kMcu04, kNone };
+using Family = shell::ChipFamily;
 
-constexpr Family kFamilyOf[] = {Family::kZq3120, Family::kZq3101, Family::kZq3102, Family::kZq3103, Family::kZq3103,
-                                Family::kZq3106, Family::kZq3103, Family::kZq3106, Family::kMcu01,  Family::kMcu01,
-                                Family::kMcu02,  Family::kMcu02,  Family::kMcu02,  Family::kMcu04};
-
-Family FamilyOf(int IC_type) {
-  return IC_type >= 0 && IC_type < static_cast<int>(std::size(kFamilyOf)) ? kFamilyOf[IC_type] : Family::kNone;
+// The page pair of an IC_type's family; nullopt outside the catalogue.
+std::optional<Family> FamilyOf(int IC_type) {
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  return chip != nullptr ? std::optional(chip->family) : std::nullopt;
 }
+// Stands for "no family" in the switches below: no case matches it.
+constexpr auto kNoPages = static_cast<Family>(shell::kChipFamilies);
 
 }  // namespace
 
@@ -52,7 +54,7 @@ ChipPages::~ChipPages() = default;
 const ChipPage* ChipPages::Page(int IC_type, PageKind kind) const {
   const bool trim = kind == PageKind::kTrim;
   const Pages& p = *pages_;
-  switch (FamilyOf(IC_type)) {
+  switch (FamilyOf(IC_type).value_or(kNoPages)) {
     case Family::kZq3120:
       return trim ? static_cast<const ChipPage*>(&p.zq3120_trim) : &p.zq3120;
     case Family::kZq3101:
@@ -69,8 +71,6 @@ const ChipPage* ChipPages::Page(int IC_type, PageKind kind) const {
       return trim ? static_cast<const ChipPage*>(&p.mcu02_trim) : &p.mcu02;
     case Family::kMcu04:
       return trim ? static_cast<const ChipPage*>(&p.mcu04_trim) : &p.mcu04;
-    case Family::kNone:
-      return nullptr;
   }
   return nullptr;
 }
@@ -83,7 +83,7 @@ void ChipPages::Load(int IC_type, PageKind kind, const common::ini::PrivateProfi
                      common::text::Language language) {
   const bool trim = kind == PageKind::kTrim;
   Pages& p = *pages_;
-  switch (FamilyOf(IC_type)) {
+  switch (FamilyOf(IC_type).value_or(kNoPages)) {
     case Family::kZq3120:
       return trim ? p.zq3120_trim.LoadSettings(parameters) : p.zq3120.LoadSettings(parameters);
     case Family::kZq3101:
@@ -101,14 +101,12 @@ void ChipPages::Load(int IC_type, PageKind kind, const common::ini::PrivateProfi
       return trim ? p.mcu02_trim.LoadSettings(parameters, IC_type) : p.mcu02.LoadSettings(parameters, IC_type);
     case Family::kMcu04:
       return trim ? p.mcu04_trim.LoadSettings(parameters) : p.mcu04.LoadSettings(parameters);
-    case Family::kNone:
-      return;
   }
 }
 
 void ChipPages::ApplyFileConfig(int IC_type, std::uint8_t cfg0) {
   Pages& p = *pages_;
-  switch (FamilyOf(IC_type)) {
+  switch (FamilyOf(IC_type).value_or(kNoPages)) {
     case Family::kZq3101:
       p.zq3101.ApplyFileConfig(cfg0);
       return p.zq3101.EnableChoices(false);
@@ -137,7 +135,7 @@ bool ChipPages::Zq3120Locked() const { return pages_->zq3120.locked(); }
 
 std::vector<std::uint8_t> ChipPages::ConfigWordWrite(int IC_type) const {
   const Pages& p = *pages_;
-  switch (FamilyOf(IC_type)) {
+  switch (FamilyOf(IC_type).value_or(kNoPages)) {
     case Family::kZq3101:
       return p.zq3101.ConfigWriteBytes();
     case Family::kZq3102:
@@ -153,14 +151,13 @@ std::vector<std::uint8_t> ChipPages::ConfigWordWrite(int IC_type) const {
     case Family::kMcu04:
       return p.mcu04.ConfigWriteBytes();
     case Family::kZq3120:  // its words go only with the one-click write
-    case Family::kNone:
       return {};
   }
   return {};
 }
 
 std::vector<std::uint8_t> ChipPages::ConfigWordSecondStep(int IC_type) const {
-  switch (FamilyOf(IC_type)) {
+  switch (FamilyOf(IC_type).value_or(kNoPages)) {
     case Family::kMcu02:
       return pages_->mcu02.ConfigSecondStepBytes();
     case Family::kMcu04:
@@ -172,7 +169,7 @@ std::vector<std::uint8_t> ChipPages::ConfigWordSecondStep(int IC_type) const {
 
 std::vector<std::uint8_t> ChipPages::ConfigStage(int IC_type, std::span<const std::uint8_t> read_back) const {
   const Pages& p = *pages_;
-  switch (FamilyOf(IC_type)) {
+  switch (FamilyOf(IC_type).value_or(kNoPages)) {
     case Family::kZq3120: {
       auto bytes = p.zq3120.ConfigWriteBytes();
       // The lock keeps the chip's own words 0 and 1; only CFG2 comes from the page.
@@ -181,7 +178,6 @@ std::vector<std::uint8_t> ChipPages::ConfigStage(int IC_type, std::span<const st
     }
     case Family::kMcu02:
     case Family::kMcu04:
-    case Family::kNone:
       return {};
     default:
       return ProductionFileBytes(IC_type);
@@ -190,7 +186,7 @@ std::vector<std::uint8_t> ChipPages::ConfigStage(int IC_type, std::span<const st
 
 std::vector<std::uint8_t> ChipPages::TrimWordWrite(int IC_type) const {
   const Pages& p = *pages_;
-  switch (FamilyOf(IC_type)) {
+  switch (FamilyOf(IC_type).value_or(kNoPages)) {
     case Family::kZq3120:
       return p.zq3120_trim.TrimWriteBytes();
     case Family::kZq3101:
@@ -207,15 +203,13 @@ std::vector<std::uint8_t> ChipPages::TrimWordWrite(int IC_type) const {
       return p.mcu02_trim.TrimWriteBytes();
     case Family::kMcu04:
       return p.mcu04_trim.TrimWriteBytes();
-    case Family::kNone:
-      return {};
   }
   return {};
 }
 
 std::vector<std::uint8_t> ChipPages::ProductionFileBytes(int IC_type) const {
   const Pages& p = *pages_;
-  switch (FamilyOf(IC_type)) {
+  switch (FamilyOf(IC_type).value_or(kNoPages)) {
     case Family::kZq3120:
       return {p.zq3120.byte(1), p.zq3120.byte(0)};  // CFG_1, then CFG_0
     case Family::kZq3101:
@@ -231,7 +225,6 @@ std::vector<std::uint8_t> ChipPages::ProductionFileBytes(int IC_type) const {
     case Family::kMcu04:
       return {p.mcu04.ProductionFileByte()};
     case Family::kMcu02:  // their trailer holds the anti-serial-code mode
-    case Family::kNone:
       return {};
   }
   return {};

@@ -10,11 +10,6 @@
 namespace workstation::cli {
 namespace {
 
-constexpr std::string_view FamilyName(shell::ChipFamily family) {
-  constexpr std::string_view kNames[] = {"-", "MCU01", "MCU02", "MCU04"};
-  return kNames[static_cast<int>(family)];
-}
-
 constexpr std::string_view EepromName(shell::EepromKind eeprom) {
   constexpr std::string_view kNames[] = {"none", "2 KiB at 0x9000", "32 KiB buffers"};
   return kNames[static_cast<int>(eeprom)];
@@ -23,9 +18,9 @@ constexpr std::string_view EepromName(shell::EepromKind eeprom) {
 nlohmann::json ChipJson(const shell::ChipEntry& chip) {
   return {{"ic_type", chip.IC_type},
           {"label", chip.label},
-          {"family", FamilyName(chip.family)},
-          {"config_page", chip.config_page.class_name},
-          {"trim_page", chip.trim_page.class_name},
+          {"family", shell::FamilyOf(chip.family).code},
+          {"config_page", shell::FamilyOf(chip.family).config_page.class_name},
+          {"trim_page", shell::FamilyOf(chip.family).trim_page.class_name},
           {"image_limit", chip.image_limit},
           {"eeprom", EepromName(chip.eeprom)},
           {"production_extensions", chip.extensions},
@@ -43,7 +38,8 @@ int ListChips(const CommandContext& context) {
              "EEPROM", "production files");
   for (const shell::ChipEntry& chip : shell::ChipCatalogue()) {
     fmt::print(context.out, "{:>7}  {:<16} {:<6} {:>11}  {:<15} .{}\n", chip.IC_type, chip.label,
-               FamilyName(chip.family), chip.image_limit, EepromName(chip.eeprom), fmt::join(chip.extensions, " ."));
+               shell::FamilyOf(chip.family).code, chip.image_limit, EepromName(chip.eeprom),
+               fmt::join(chip.extensions, " ."));
   }
   return kSuccess;
 }

@@ -15,14 +15,18 @@ using enum TrailerKind;
 constexpr std::string_view kVx[] = {"vx"};
 constexpr std::string_view kAntiSerialExtensions[] = {"vx", "nvx", "mvx"};
 
-constexpr ChipPageRef kZq3103Config{"CZQ3103Confg", 145};
-constexpr ChipPageRef kZq3103Trim{"CZQ3103Adt", 147};
-constexpr ChipPageRef kZq3106Config{"CZQ3106Confg", 173};
-constexpr ChipPageRef kZq3106Trim{"CZQ3106Adt", 174};
-constexpr ChipPageRef kMcu01Config{"CMCU01Confg", 175};
-constexpr ChipPageRef kMcu01Trim{"MCU01Adt", 176};
-constexpr ChipPageRef kMcu02Config{"CMCU02Confg", 185};
-constexpr ChipPageRef kMcu02Trim{"CMCU02Adt", 187};
+// clang-format off
+constexpr std::array<FamilyRow, kChipFamilies> kFamilies{{
+    {kZq3120, "-", {"CZQ3120Confg", 131}, {"CZQ3120Adt", 135}},
+    {kZq3101, "-", {"CZQ3101Confg", 132}, {"CZQ3101Adt", 136}},
+    {kZq3102, "-", {"CZQ3102Confg", 133}, {"CZQ3102Adt", 137}},
+    {kZq3103, "-", {"CZQ3103Confg", 145}, {"CZQ3103Adt", 147}},
+    {kZq3106, "-", {"CZQ3106Confg", 173}, {"CZQ3106Adt", 174}},
+    {kMcu01, "MCU01", {"CMCU01Confg", 175}, {"MCU01Adt", 176}},
+    {kMcu02, "MCU02", {"CMCU02Confg", 185}, {"CMCU02Adt", 187}},
+    {kMcu04, "MCU04", {"CMCU04", 207}, {"CMCU04_Adt", 208}},
+}};
+// clang-format on
 
 constexpr std::string_view kOpenedLower = "打开文件的CheckSum值为：0x%08x";
 constexpr std::string_view kOpenedUpper = "打开文件的CheckSum值为：0x%08X";
@@ -30,39 +34,39 @@ constexpr std::string_view kOpenedUpper = "打开文件的CheckSum值为：0x%08
 // One row per chip-list entry, kept as a table to be read across.
 // clang-format off
 constexpr std::array<ChipEntry, 14> kCatalogue{{
-    {0, "ZQ3120", kNone, {"CZQ3120Confg", 131}, {"CZQ3120Adt", 135}, false, kNoEeprom, 16382,
+    {0, "ZQ3120", kZq3120, false, kNoEeprom, 16382,
      "CheckSum Value：0x%08X", {"ZQ3120A不支持超过16k的文件!", "Error!The size of the file exceeds 16k!"},
      kTwoConfigBytes, "ZQ3120量产_", kVx, 0x3FFE},
-    {1, "ZQ3101", kNone, {"CZQ3101Confg", 132}, {"CZQ3101Adt", 136}, false, kNoEeprom, 8191,
+    {1, "ZQ3101", kZq3101, false, kNoEeprom, 8191,
      kOpenedLower, {"ZQ3101A不支持超过8k的文件!"}, kConfigByte, "ZQ3101量产_", kVx, 0x1FFF},
-    {2, "ZQ3102", kNone, {"CZQ3102Confg", 133}, {"CZQ3102Adt", 137}, false, kNoEeprom, 32704,
+    {2, "ZQ3102", kZq3102, false, kNoEeprom, 32704,
      kOpenedLower, {"ZQ3102A不支持超过32k的文件!"}, kConfigByte, "ZQ3102量产_", kVx, 0x7FC0},
-    {3, "ZQ3150", kNone, kZq3103Config, kZq3103Trim, true, kNoEeprom, 16320,
+    {3, "ZQ3150", kZq3103, true, kNoEeprom, 16320,
      kOpenedLower, {"ZQ3150不支持超过16k的文件!"}, kConfigByte, "ZQ3150量产_", kVx, 0x3FC0},
-    {4, "ZQ3160", kNone, kZq3103Config, kZq3103Trim, true, kNoEeprom, 32704,
+    {4, "ZQ3160", kZq3103, true, kNoEeprom, 32704,
      kOpenedLower, {"ZQ3160不支持超过32k的文件!"}, kConfigByte, "ZQ3160量产_", kVx, 0x7FC0},
-    {5, "ZQ3105/54/07", kNone, kZq3106Config, kZq3106Trim, true, kFlashBlock, 16320,
+    {5, "ZQ3105/54/07", kZq3106, true, kFlashBlock, 16320,
      kOpenedLower, {"ZQ3105/54/07不支持超过16k的文件!"}, kEepromBlockAndLength, "ZQ3105_3154_3107量产_", kVx,
      0x3FC0},
-    {6, "ZQ3105W/ZQ3103", kNone, kZq3103Config, kZq3103Trim, true, kNoEeprom, 16320,
+    {6, "ZQ3105W/ZQ3103", kZq3103, true, kNoEeprom, 16320,
      kOpenedLower, {"ZQ3105W/3103不支持超过16k的文件!"}, kConfigByte, "ZQ3105W_3103量产_", kVx, 0x3FC0},
-    {7, "ZQ3106/2701/02A", kNone, kZq3106Config, kZq3106Trim, true, kFlashBlock, 30656,
+    {7, "ZQ3106/2701/02A", kZq3106, true, kFlashBlock, 30656,
      kOpenedLower, {"ZQ3106不支持超过30k的文件!"}, kEepromBlockAndLength, "ZQ3106量产_", kVx, 0x77C0},
-    {8, "ZQ4902AM", kMcu01, kMcu01Config, kMcu01Trim, false, kNoEeprom, 16320,
+    {8, "ZQ4902AM", kMcu01, false, kNoEeprom, 16320,
      "CheckSum Value：0x%08x",
      {"ZQ4902AM不支持超过16k的文件!", "ZQ4902AM Error!The size of the file exceeds 16k!"},
      kConfigByte, "ZQ4902AM MP_", kVx, 0x3FC0},
-    {9, "ZQ4802AM16", kMcu01, kMcu01Config, kMcu01Trim, false, kNoEeprom, 16320,
+    {9, "ZQ4802AM16", kMcu01, false, kNoEeprom, 16320,
      "CheckSum Value：0x%08x",
      {"ZQ4802Am16不支持超过16k的文件!", "ZQ4802Am16 Error!The size of the file exceeds 16k!"},
      kConfigByte, "ZQ4802AM16 MP_", kVx, 0x3FC0},
-    {10, "ZQ4905/ZQ4805", kMcu02, kMcu02Config, kMcu02Trim, true, kEepromBuffers, 64512,
+    {10, "ZQ4905/ZQ4805", kMcu02, true, kEepromBuffers, 64512,
      kOpenedUpper, {"ZQ4905不支持超过63k的文件!"}, kAntiSerialMode, "QOR_ZQ4905_", kAntiSerialExtensions, 0xFBFF},
-    {11, "ZQ4904", kMcu02, kMcu02Config, kMcu02Trim, true, kEepromBuffers, 49152,
+    {11, "ZQ4904", kMcu02, true, kEepromBuffers, 49152,
      kOpenedUpper, {"ZQ4904不支持超过48k的文件!"}, kAntiSerialMode, "QOR_ZQ4905_", kAntiSerialExtensions, 0xBFFF},
-    {12, "ZQ4903/ZQ4803", kMcu02, kMcu02Config, kMcu02Trim, true, kEepromBuffers, 32768,
+    {12, "ZQ4903/ZQ4803", kMcu02, true, kEepromBuffers, 32768,
      kOpenedUpper, {"ZQ4903不支持超过32k的文件!"}, kAntiSerialMode, "QOR_ZQ4905_", kAntiSerialExtensions, 0x7FFF},
-    {13, "ZQ4902BMXX", kMcu04, {"CMCU04", 207}, {"CMCU04_Adt", 208}, false, kEepromBuffers, 15360,
+    {13, "ZQ4902BMXX", kMcu04, false, kEepromBuffers, 15360,
      kOpenedUpper, {"MCU04不支持超过15k的文件!"}, kConfigByte, "QOR_ZQ4902BMXX MP_", kVx, 0x4000},
 }};
 // clang-format on
@@ -75,9 +79,19 @@ constexpr bool PositionsAreTypes() {
 }
 static_assert(PositionsAreTypes(), "the chip list position is the IC_type");
 
+constexpr bool FamiliesInOrder() {
+  for (std::size_t i = 0; i < kFamilies.size(); ++i) {
+    if (static_cast<std::size_t>(kFamilies[i].family) != i) return false;
+  }
+  return true;
+}
+static_assert(FamiliesInOrder(), "a family's row sits at its enum value");
+
 }  // namespace
 
 std::span<const ChipEntry> ChipCatalogue() { return kCatalogue; }
+
+const FamilyRow& FamilyOf(ChipFamily family) { return kFamilies[static_cast<std::size_t>(family)]; }
 
 const ChipEntry* FindChip(int IC_type) {
   if (IC_type < 0 || IC_type >= static_cast<int>(kCatalogue.size())) return nullptr;

@@ -8,7 +8,10 @@
 
 namespace workstation::shell {
 
-enum class ChipFamily : std::uint8_t { kNone, kMcu01, kMcu02, kMcu04 };
+// The page pair a chip entry uses, and with it the layout of its configuration
+// and trim answers. Several entries share a family; IC_type tells them apart.
+enum class ChipFamily : std::uint8_t { kZq3120, kZq3101, kZq3102, kZq3103, kZq3106, kMcu01, kMcu02, kMcu04 };
+inline constexpr std::size_t kChipFamilies = 8;
 
 // Where a chip's EEPROM data lives on the programming page.
 enum class EepromKind : std::uint8_t {
@@ -32,6 +35,14 @@ struct ChipPageRef {
   int dialog_id;
 };
 
+// What every entry of a family shares.
+struct FamilyRow {
+  ChipFamily family;
+  std::string_view code;  // the family code of the chip list ("MCU01"), "-" for the single-chip families
+  ChipPageRef config_page;
+  ChipPageRef trim_page;
+};
+
 // One entry of the chip list. Its position in the catalogue is its IC_type:
 // the number sent to the adapter, persisted in Parameters.ini and stored as
 // the last byte of every production file.
@@ -39,8 +50,6 @@ struct ChipEntry {
   int IC_type;
   std::string_view label;
   ChipFamily family;
-  ChipPageRef config_page;
-  ChipPageRef trim_page;
   bool page_told_variant;  // multi-chip pages reload with the IC_type before they are shown
   EepromKind eeprom;
   std::uint32_t image_limit;            // inclusive
@@ -53,6 +62,7 @@ struct ChipEntry {
 };
 
 [[nodiscard]] std::span<const ChipEntry> ChipCatalogue();
+[[nodiscard]] const FamilyRow& FamilyOf(ChipFamily family);
 
 // nullptr for an IC_type outside the catalogue (a damaged m_ictype): such a
 // value selects no page and no size row.

@@ -40,10 +40,14 @@ class ChipPagesTest : public ::testing::Test {
 TEST_F(ChipPagesTest, EachChipGetsThePagesTheCatalogueNames) {
   for (const shell::ChipEntry& chip : shell::ChipCatalogue()) {
     ASSERT_NE(pages_.Page(chip.IC_type, PageKind::kConfiguration), nullptr);
-    EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kConfiguration)->model().class_name, chip.config_page.class_name);
-    EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kConfiguration)->model().dialog_id, chip.config_page.dialog_id);
-    EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kTrim)->model().class_name, chip.trim_page.class_name);
-    EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kTrim)->model().dialog_id, chip.trim_page.dialog_id);
+    EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kConfiguration)->model().class_name,
+              shell::FamilyOf(chip.family).config_page.class_name);
+    EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kConfiguration)->model().dialog_id,
+              shell::FamilyOf(chip.family).config_page.dialog_id);
+    EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kTrim)->model().class_name,
+              shell::FamilyOf(chip.family).trim_page.class_name);
+    EXPECT_EQ(pages_.Page(chip.IC_type, PageKind::kTrim)->model().dialog_id,
+              shell::FamilyOf(chip.family).trim_page.dialog_id);
   }
   EXPECT_EQ(pages_.Page(14, PageKind::kConfiguration), nullptr);
   EXPECT_EQ(pages_.Page(-1, PageKind::kTrim), nullptr);

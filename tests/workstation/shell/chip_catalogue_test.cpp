@@ -34,7 +34,7 @@ TEST(ChipCatalogue, RowsThatOtherPartsDependOn) {
     const ChipEntry* chip = FindChip(row.IC_type);
     ASSERT_NE(chip, nullptr) << row.IC_type;
     EXPECT_EQ(chip->label, row.label);
-    EXPECT_EQ(chip->config_page.class_name, row.config_page);
+    EXPECT_EQ(FamilyOf(chip->family).config_page.class_name, row.config_page);
     EXPECT_EQ(chip->page_told_variant, row.page_told_variant);
     EXPECT_EQ(chip->eeprom, row.eeprom);
     EXPECT_EQ(chip->image_limit, row.image_limit);
@@ -66,11 +66,11 @@ TEST(ChipCatalogue, GroupsThatShareOneFormat) {
     const ChipEntry& chip = *FindChip(IC_type);
     EXPECT_EQ(chip.file_name_prefix, "QOR_ZQ4905_");
     EXPECT_EQ(chip.extensions.size(), 3U);
-    EXPECT_EQ(chip.config_page.dialog_id, 185);
+    EXPECT_EQ(FamilyOf(chip.family).config_page.dialog_id, 185);
   }
-  for (const int IC_type : {3, 4, 6}) EXPECT_EQ(FindChip(IC_type)->trim_page.class_name, "CZQ3103Adt");
-  EXPECT_EQ(FindChip(8)->trim_page.class_name, "MCU01Adt");
-  EXPECT_EQ(FindChip(13)->trim_page.class_name, "CMCU04_Adt");
+  for (const int IC_type : {3, 4, 6}) EXPECT_EQ(FamilyOf(FindChip(IC_type)->family).trim_page.class_name, "CZQ3103Adt");
+  EXPECT_EQ(FamilyOf(FindChip(8)->family).trim_page.class_name, "MCU01Adt");
+  EXPECT_EQ(FamilyOf(FindChip(13)->family).trim_page.class_name, "CMCU04_Adt");
 }
 
 TEST(ChipCatalogue, SizeMessagesAndChecksumTexts) {
