@@ -151,7 +151,8 @@ int ReadConfig(const CommandContext& context) {
 int WriteConfig(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  if (*IC_type == 0 && Refuse(context, 0, "has no configuration-word write of its own: `program` writes its words")) {
+  if (shell::FindChip(*IC_type)->programming.config_word_steps == 0 &&
+      Refuse(context, *IC_type, "has no configuration-word write of its own: `program` writes its words")) {
     return kBadInput;
   }
   return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
@@ -224,7 +225,7 @@ int EepromRead(const OperationArguments& arguments, const CommandContext& contex
 int EraseSerial(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  if ((*IC_type < 10 || *IC_type > 12) &&
+  if (!shell::FindChip(*IC_type)->programming.serial_code &&
       Refuse(context, *IC_type, "has no serial code (only ZQ4905/ZQ4805, ZQ4904 and ZQ4903/ZQ4803 do)")) {
     return kBadInput;
   }

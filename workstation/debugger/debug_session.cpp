@@ -6,6 +6,7 @@
 #include "workstation/debugger/channel_colours.h"
 #include "workstation/debugger/saved_data_csv.h"
 #include "workstation/debugger/touch_decoder.h"
+#include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::debugger {
 namespace {
@@ -16,8 +17,6 @@ using common::wire::kMaxChannels;
 using enum link::DebugStatusCode;
 
 constexpr int kChannels = static_cast<int>(kMaxChannels);
-constexpr int kFirstIicChip = 3;         // IC_type 3..13 talk to the adapter over IIC
-constexpr int kLastIicFailureChip = 12;  // ... but a failed link of IC_type 13 is reported as a serial one
 constexpr int kIicRate = 100;
 constexpr std::uint8_t kSucceeded = 1;  // R[3] of 0xB1, R[2] of 0xB2
 constexpr std::uint8_t kFailed = 0;     // R[3] of 0xB1
@@ -71,6 +70,14 @@ DebugSession::DebugSession(link::AdapterLink& link, const shell::WorkstationStat
     }
   }
   for (int channel = 0; channel < kChannels; ++channel) SetShown(channel, false);
+}
+
+// A chip outside the catalogue talks over the serial link and sends plain frames.
+const shell::DebugFacts& DebugSession::facts() const {
+  static constexpr shell::DebugFacts kNoChip{
+      shell::DebugLink::kSerial, shell::DebugLink::kSerial, shell::FrameFamily::kPlain, false, false, false};
+  const shell::ChipEntry* chip = shell::FindChip(IC_type());
+  return chip != nullptr ? chip->debug : kNoChip;
 }
 
 void DebugSession::SetShown(int channel, bool shown) {
@@ -263,7 +270,7 @@ void DebugSession::OnPower(const Report& answer) {
 
 void DebugSession::OnLink(const Report& answer) {
   if (answer[2] != kSucceeded) return OnLinkFailed();
-  const bool iic = IC_type() >= kFirstIicChip;
+  const bool iic = facts().link == shell::DebugLink::kIic;
   controls_.link_label = iic ? texts::kIicLink : texts::kSerialLink;
   controls_.link_rate = iic ? kIicRate : answer[4] * 256 + answer[5];
   channels_ = std::min<int>(answer[3], kChannels);
@@ -292,7 +299,7 @@ void DebugSession::OnLinkFailed() {
   view_.RefreshControls();
   failure_ = RunFailure::kRefused;
   Pause();
-  const bool iic = IC_type() >= kFirstIicChip && IC_type() <= kLastIicFailureChip;
+  const bool iic = facts().failed_link == shell::DebugLink::kIic;
   view_.ShowMessageBox(iic ? texts::kIicLinkFailed : texts::kSerialLinkFailed);
   Stop();
 }
@@ -333,7 +340,7 @@ void DebugSession::OnFrame(const std::optional<link::TouchFrame>& frame) {
   }
   parameters_table_.has_values = true;
   parameters_table_.values = shown;
-  if (IC_type() >= kFirstKeyFlagChip) parameters_table_.key_lamps = shown.key_flags;
+  if (shell::CarriesKeyFlags(facts().frames)) parameters_table_.key_lamps = shown.key_flags;
   data_table_.Add(settings_.data_kind, shown);
   view_.ShowFrame();
 }

@@ -20,6 +20,7 @@
 #include "workstation/debugger/record_list.h"
 #include "workstation/link/adapter_link.h"
 #include "workstation/link/link_events.h"
+#include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/workstation_state.h"
 
 namespace workstation::debugger {
@@ -117,6 +118,7 @@ class DebugSession {
 
  private:
   [[nodiscard]] int IC_type() const { return state_.IC_type; }
+  [[nodiscard]] const shell::DebugFacts& facts() const;
   // Takes the state's buttons.
   void Enter(RunState state);
   void Start();

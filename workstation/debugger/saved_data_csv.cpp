@@ -7,19 +7,21 @@
 
 #include "common/files/atomic_file.h"
 #include "common/text/format.h"
+#include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/utc_plus_eight.h"
 
 namespace workstation::debugger {
 namespace {
 
-constexpr int kFirstFlagColumnChip = 3;
-constexpr int kLastFlagColumnChip = 9;
 constexpr std::string_view kLineEnd = "\r\n";
 // Room for a record line: touch counts take four or five digits.
 constexpr std::size_t kBytesPerValue = 6;
 constexpr std::size_t kBytesPerLine = 32;  // number, separators, key flags, line end
 
-bool HasFlagColumn(int IC_type) { return IC_type >= kFirstFlagColumnChip && IC_type <= kLastFlagColumnChip; }
+bool HasFlagColumn(int IC_type) {
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  return chip != nullptr && chip->debug.key_flag_column;
+}
 
 // One record line, put together in place: a long run holds hundreds of
 // thousands of records, and growing the file's text number by number would

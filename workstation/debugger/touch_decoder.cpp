@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "workstation/shell/chip_catalogue.h"
+
 namespace workstation::debugger {
 namespace {
 
-constexpr int kFirstFallingChip = 8;  // a touch lowers the raw count from here on
 constexpr std::int32_t kHighestPlausible = 60000;
 
 std::int32_t BigEndian16(const std::uint8_t* bytes) { return (bytes[0] << 8) | bytes[1]; }
@@ -18,14 +19,15 @@ std::size_t Bounded(int channels) {
 
 FrameRecord DecodeFrame(const link::TouchFrame& frame, int channels, int IC_type) {
   const std::size_t n = Bounded(channels);
-  const bool falling = IC_type >= kFirstFallingChip;
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  const bool falling = chip != nullptr && chip->debug.touch_lowers_count;
   FrameRecord shown;
   for (std::size_t i = 0; i < n; ++i) {
     shown.raw[i] = BigEndian16(&frame.data[2 * i]);
     shown.baseline[i] = BigEndian16(&frame.data[2 * n + 2 * i]);
     shown.differ[i] = falling ? shown.baseline[i] - shown.raw[i] : shown.raw[i] - shown.baseline[i];
   }
-  if (IC_type >= kFirstKeyFlagChip) shown.key_flags = frame.key_flags;
+  if (chip != nullptr && shell::CarriesKeyFlags(chip->debug.frames)) shown.key_flags = frame.key_flags;
   return shown;
 }
 

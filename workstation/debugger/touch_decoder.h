@@ -5,13 +5,10 @@
 
 namespace workstation::debugger {
 
-// Chips from this IC_type on report which channels are touched.
-inline constexpr int kFirstKeyFlagChip = 3;
-
 // A frame's values for `channels` channels (at most 32): raw value i at
 // offset 2·i of the data block, baseline i at 2·n + 2·i, both big-endian;
-// differ = raw − baseline for IC_type 0..7, baseline − raw for 8..13. Key
-// flags are kept for IC_type 3..13.
+// differ = raw − baseline, or baseline − raw for the chips whose count a
+// touch lowers. Key flags are kept from the frames that carry them.
 [[nodiscard]] FrameRecord DecodeFrame(const link::TouchFrame& frame, int channels, int IC_type);
 
 // A frame whose baselines are all 0 is no measurement and is dropped.

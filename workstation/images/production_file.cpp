@@ -35,14 +35,6 @@ std::size_t TrailerSize(int IC_type) {
   }
 }
 
-// The number part of the suggested name, by IC_type.
-std::string NameNumbers(int IC_type, std::uint32_t checksum, std::uint8_t config_byte) {
-  if (IC_type == 0) return common::text::Format("0x%08x_", checksum);
-  if (IC_type >= 10 && IC_type <= 12) return common::text::Format("0x%08X_", checksum);
-  if (IC_type == 13) return common::text::Format("0x%08X_0x%02X_", checksum, config_byte);
-  return common::text::Format("0x%08x_0x%02x_", checksum, config_byte);
-}
-
 // The time stamp of the suggested name: the system's UTC time plus eight hours.
 std::string TimeStamp(std::chrono::system_clock::time_point now) {
   const std::tm parts = shell::UtcPlusEight(now);
@@ -96,15 +88,17 @@ ProductionFileRead ReadProductionFile(const std::filesystem::path& path, common:
     if (block + shell::kEepromBlockSize > n - trailer) return Refuse(read, texts::kVxDamaged);
   }
 
-  read.notices.push_back({Kind::kMessageList, common::text::Format(texts::kVxChipLines[t], t)});
+  const shell::ChipEntry& chip = *shell::FindChip(t);
+  read.notices.push_back({Kind::kMessageList, common::text::Format(chip.production_chip_line, t)});
   const std::uint8_t config_byte = bytes[n - (eeprom_block ? 4 : 2)];
-  if (t != 0 && !(t >= 10 && t <= 12)) {
+  if (chip.trailer == shell::TrailerKind::kConfigByte || chip.trailer == shell::TrailerKind::kEepromBlockAndLength) {
     read.notices.push_back({Kind::kMessageList, common::text::Format(texts::kVxConfigByte, config_byte)});
   }
   read.IC_type = t;
-  if (t >= 1 && t <= 7) read.config_byte = config_byte;
-  if (t >= 10 && t <= 12) read.anti_serial_selection = (config_byte & 0x01) ? 0 : (config_byte & 0x10) ? 1 : 2;
-  read.lock_protection = t >= 3 && t <= 12;
+  if (shell::FamilyOf(chip.family).takes_file_config) read.config_byte = config_byte;
+  if (chip.trailer == shell::TrailerKind::kAntiSerialMode) {
+    read.anti_serial_selection = (config_byte & 0x01) ? 0 : (config_byte & 0x10) ? 1 : 2;
+  }
 
   std::copy_n(bytes, n, buffer.begin());
   if (eeprom_block) {
@@ -159,7 +153,8 @@ std::optional<ProductionFilePlan> PlanProductionFile(WriteImage& image, int IC_t
       break;
   }
   append(static_cast<std::uint8_t>(IC_type));
-  plan.suggested_name += NameNumbers(IC_type, image.checksum, config_byte) + TimeStamp(now);
+  plan.suggested_name +=
+      common::text::Format(chip->production_name_numbers, image.checksum, config_byte) + TimeStamp(now);
   return plan;
 }
 

@@ -23,12 +23,9 @@ struct ProductionFileRead {
   std::int32_t result = -1;  // image bytes placed, 0 when too long to read, -1 refused
   Notices notices;
   std::optional<int> IC_type;                // the chip the file is for (select it, switch pages)
-  std::optional<std::uint8_t> config_byte;   // CFG0 the configuration page takes (types 1..7)
-  std::optional<int> anti_serial_selection;  // 0 normal, 1 high-end, 2 none (types 10..12)
-  // The protection boxes are disabled again: the chip's configuration page's
-  // for 3..9, the MCU01 page's for 10..12.
-  bool lock_protection = false;
-  bool eeprom_block_loaded = false;  // 5, 7: the block now sits at 0x9000 of the write buffer
+  std::optional<std::uint8_t> config_byte;   // CFG0, for a configuration page that takes it
+  std::optional<int> anti_serial_selection;  // 0 normal, 1 high-end, 2 none, from files that carry the mode
+  bool eeprom_block_loaded = false;          // the EEPROM block now sits at 0x9000 of the write buffer
 };
 
 // Reads `path` into the write buffer (already erased) and checks its trailer.
@@ -44,8 +41,8 @@ struct ProductionFilePlan {
 // grows by them, as the programming page's buffer does) and names the file.
 // nullopt with the refusal in `notices` when no image is loaded.
 // `config_bytes`: what the chip's configuration page gives (ZQ3120: CFG_1,
-// CFG_0; else CFG0; none for 10..12). `anti_serial_selection`: the page's
-// choice for 10..12.
+// CFG_0; else CFG0; none where the trailer holds the anti-serial-code mode).
+// `anti_serial_selection`: the page's choice of that mode.
 [[nodiscard]] std::optional<ProductionFilePlan> PlanProductionFile(WriteImage& image, int IC_type,
                                                                    std::span<const std::uint8_t> config_bytes,
                                                                    int anti_serial_selection,

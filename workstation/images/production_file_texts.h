@@ -19,22 +19,4 @@ inline constexpr std::string_view kNotVxFile = "文件不是VX文件！";
 inline constexpr std::string_view kVxDamaged = "VX文件内容错误，请重新生成！";
 inline constexpr std::string_view kVxConfigByte = "CFG0 = 0x%02x";
 
-// The IC_type line of an opened file, by IC_type.
-inline constexpr std::string_view kVxChipLines[] = {
-    "IC_type = %d，芯片为ZQ3120系列",
-    "IC_type = %d，芯片为ZQ3101系列",
-    "IC_type = %d，芯片为ZQ3102系列",
-    "IC_type = %d，芯片为ZQ3150系列",
-    "IC_type = %d，芯片为ZQ3160系列",
-    "IC_type = %d，芯片为ZQ3105/54/07系列",
-    "IC_type = %d，芯片为ZQ3105W/3103系列",
-    "IC_type = %d，芯片为ZQ3106系列",
-    "IC_type = %d，芯片为ZQ4902AM系列",
-    "IC_type = %d，芯片为ZQ4802AM16系列",
-    "IC_type = %d，芯片为ZQ4905,ZQ4904,ZQ4903系列",
-    "IC_type = %d，芯片为ZQ4905,ZQ4904,ZQ4903系列",
-    "IC_type = %d，芯片为ZQ4905,ZQ4904,ZQ4903系列",
-    "IC_type = %d，芯片为ZQ4902BM系列",
-};
-
 }  // namespace workstation::images::texts

@@ -7,6 +7,7 @@
 
 #include "common/text/format.h"
 #include "workstation/link/link_texts.h"
+#include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::link {
 namespace {
@@ -85,7 +86,9 @@ bool AdapterLink::SendGetVersion() {
 }
 
 bool AdapterLink::SendDebugStart(int IC_type) {
-  const std::uint8_t parameters[] = {static_cast<std::uint8_t>(IC_type), static_cast<std::uint8_t>(IC_type >= 3)};
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  const bool iic = chip != nullptr && chip->debug.link == shell::DebugLink::kIic;
+  const std::uint8_t parameters[] = {static_cast<std::uint8_t>(IC_type), static_cast<std::uint8_t>(iic)};
   return SendCommand(CMD_DEBUG_START, parameters);
 }
 

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <optional>
 
+#include "workstation/shell/chip_catalogue.h"
+
 namespace workstation::link {
 namespace {
 
@@ -12,7 +14,7 @@ using common::wire::kFragmentBytes;
 using common::wire::kFrameEnd;
 using common::wire::kFrameMarker;
 
-enum class Family { kA, kB, kC };
+using shell::FrameFamily;
 enum class Layout { kA, kB, kC };
 
 struct Check {
@@ -20,24 +22,19 @@ struct Check {
   bool parity_and_length;  // else the markers only
 };
 
-Family FamilyOf(int IC_type) {
-  if (IC_type <= 2) return Family::kA;
-  return IC_type <= 9 ? Family::kB : Family::kC;
-}
-
 // Which layout a frame is read with and how strictly, by family and by the
 // number of reports the frame came in. nullopt: the frame is dropped
 // without a status.
-std::optional<Check> CheckFor(Family family, int reports, int channels) {
+std::optional<Check> CheckFor(FrameFamily family, int reports, int channels) {
   const bool wide = channels > 24;
   switch (family) {
-    case Family::kA:
+    case FrameFamily::kPlain:
       return Check{Layout::kA, false};
-    case Family::kB:
+    case FrameFamily::kFlags24:
       if (reports == 1) return Check{Layout::kB, true};
       if (reports == 2) return Check{wide ? Layout::kC : Layout::kB, true};
       return std::nullopt;
-    case Family::kC:
+    case FrameFamily::kFlags32:
       if (reports == 1) return Check{Layout::kC, false};
       if (reports == 2) return Check{Layout::kC, true};
       return wide ? Check{Layout::kC, false} : Check{Layout::kB, true};
@@ -86,7 +83,8 @@ FrameAssembler::Result FrameAssembler::Feed(const common::hid::Report& report, i
   }
 
   channels = std::clamp(channels, 0, static_cast<int>(common::wire::kMaxChannels));
-  const auto check = CheckFor(FamilyOf(IC_type), reports, channels);
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  const auto check = CheckFor(chip != nullptr ? chip->debug.frames : FrameFamily::kPlain, reports, channels);
   if (!check) return {};
 
   const std::size_t p = 4 * static_cast<std::size_t>(channels);

@@ -1,8 +1,10 @@
 #include "workstation/operations/config_readback.h"
 
 #include <algorithm>
+#include <array>
 
 #include "workstation/operations/operation_texts.h"
+#include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::operations {
 namespace {
@@ -25,26 +27,6 @@ ConfigReadBack Good(std::vector<std::uint8_t> kept) {
   read.kept = std::move(kept);
   return read;
 }
-
-// The variant bit of each IC_type the ZQ3103, ZQ3106 and MCU01 pages share:
-// the bit, and the value it must have. ZQ4802AM16 (9) takes the value its
-// sister ZQ4902AM (8) does not, as the other sister families do.
-struct VariantBit {
-  std::uint8_t mask;
-  bool set;
-};
-constexpr std::optional<VariantBit> kVariantBits[] = {
-    std::nullopt,
-    std::nullopt,
-    std::nullopt,
-    VariantBit{0x02, false},
-    VariantBit{0x02, true},
-    VariantBit{0x01, false},
-    VariantBit{0x02, false},
-    VariantBit{0x01, true},
-    VariantBit{0x01, true},
-    VariantBit{0x01, false},
-};
 
 ConfigReadBack Zq3120(const Report& r, const ReadBackContext& context, Lines& lines) {
   lines.push_back(FormatPick(texts::kStageReadBack, r, 2, 3));
@@ -72,7 +54,10 @@ ConfigReadBack PlainWords(const Report& r, const ReadBackContext& context, Lines
                                  "读回配置字1-8:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 8, 4};
   static constexpr Shape kNineWords{
       "读回配置字0: 0x%02x", "读回配置字1-9:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 9, 4};
-  const Shape& shape = context.IC_type == 1 ? kZq3101 : context.IC_type == 2 ? kZq3102 : kNineWords;
+  const auto family = shell::FindChip(context.IC_type)->family;
+  const Shape& shape = family == shell::ChipFamily::kZq3101   ? kZq3101
+                       : family == shell::ChipFamily::kZq3102 ? kZq3102
+                                                              : kNineWords;
 
   lines.push_back(Format(shape.word0, r[2]));
   lines.push_back(FormatPick(shape.words, r, 3, shape.count));
@@ -129,7 +114,7 @@ bool ResultGood(std::uint8_t result, Lines& lines) {
   }
 }
 
-ConfigReadBack Mcu02(const Report& r, Lines& lines) {
+ConfigReadBack Mcu02(const Report& r, const ReadBackContext&, Lines& lines) {
   ConfigReadBack read;
   std::array<std::uint8_t, 14> config{};
   config[0] = r[38];
@@ -163,7 +148,7 @@ ConfigReadBack Mcu02(const Report& r, Lines& lines) {
   return read;
 }
 
-ConfigReadBack Mcu04(const Report& r, Lines& lines) {
+ConfigReadBack Mcu04(const Report& r, const ReadBackContext&, Lines& lines) {
   lines.push_back(FormatPick("读回配置字0,30:0x%02x  0x%02x", r, 52, 2));
   lines.push_back(FormatPick("读回配置字1-6: 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", r, 2, 6, 2));
   lines.push_back(FormatPick("读回配置字7-12:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", r, 14, 6, 2));
@@ -183,35 +168,21 @@ ConfigReadBack Mcu04(const Report& r, Lines& lines) {
 }  // namespace
 
 bool VariantMatches(int IC_type, std::uint8_t word) {
-  if (IC_type < 0 || IC_type >= static_cast<int>(std::size(kVariantBits))) return true;
-  const auto& bit = kVariantBits[IC_type];
-  return !bit || ((word & bit->mask) != 0) == bit->set;
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  if (chip == nullptr || !chip->programming.variant_bit) return true;
+  const shell::VariantBit& bit = *chip->programming.variant_bit;
+  return ((word & bit.mask) != 0) == bit.set;
 }
 
 ConfigReadBack CheckConfigReadBack(const Report& answer, const ReadBackContext& context, Lines& lines) {
-  switch (context.IC_type) {
-    case 0:
-      return Zq3120(answer, context, lines);
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-      return PlainWords(answer, context, lines);
-    case 8:
-    case 9:
-      return Mcu01(answer, context, lines);
-    case 10:
-    case 11:
-    case 12:
-      return Mcu02(answer, lines);
-    case 13:
-      return Mcu04(answer, lines);
-    default:
-      return {};
-  }
+  using Check = ConfigReadBack (*)(const Report&, const ReadBackContext&, Lines&);
+  // By family.
+  static constexpr std::array<Check, shell::kChipFamilies> kChecks{
+      Zq3120, PlainWords, PlainWords, PlainWords, PlainWords, Mcu01, Mcu02, Mcu04,
+  };
+  const shell::ChipEntry* chip = shell::FindChip(context.IC_type);
+  if (chip == nullptr) return {};
+  return kChecks[static_cast<std::size_t>(chip->family)](answer, context, lines);
 }
 
 }  // namespace workstation::operations

@@ -15,11 +15,11 @@ namespace workstation::operations {
 struct ConfigReadBack {
   bool good = false;               // the operation may go on
   std::vector<std::uint8_t> kept;  // configuration copy from byte 0
-  // IC_type 10..13 only.
+  // Chips with a main password only.
   std::uint8_t main_password = 0;
   bool eeprom_enabled = false;
   std::uint8_t eeprom_size_code = 0;
-  // IC_type 10..12: CFG0..CFG13 as the chip holds them, for its configuration page.
+  // MCU02 chips: CFG0..CFG13 as the chip holds them, for its configuration page.
   std::optional<std::array<std::uint8_t, 14>> mcu02_config;
 };
 
@@ -34,8 +34,8 @@ struct ReadBackContext {
 [[nodiscard]] ConfigReadBack CheckConfigReadBack(const common::hid::Report& answer, const ReadBackContext& context,
                                                  Lines& lines);
 
-// The variant of a chip family that a word tells apart (ZQ3103 and ZQ3106
-// groups by word 5; MCU01 by word 1).
+// Whether a configuration word holds the variant bit of IC_type as it should
+// (true for the chips whose families have no variants).
 [[nodiscard]] bool VariantMatches(int IC_type, std::uint8_t word);
 
 }  // namespace workstation::operations

@@ -1,12 +1,13 @@
 #include "workstation/operations/config_write.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "workstation/operations/config_readback.h"
 #include "workstation/operations/operation_texts.h"
+#include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::operations {
 namespace {
@@ -36,6 +37,7 @@ struct WordWriteShape {
   std::optional<std::size_t> protection_at;
   std::vector<ByteLine> crcs;  // ByteLine::first is the answer byte, format unused, step the first CRC's number
   std::size_t result_at;
+  std::optional<std::size_t> variant_at{};  // the answer byte that tells the family's variants apart
 };
 
 const WordWriteShape* ShapeOf(int IC_type) {
@@ -64,7 +66,8 @@ const WordWriteShape* ShapeOf(int IC_type) {
       9,
       12,
       {{{}, 22, 4, 1}},
-      26};
+      26,
+      17};
   static const WordWriteShape kMcu01{
       {{"写入配置字1-7:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 1, 7, 2},
        {"写入配置字取反码1-7:0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x 0x%02x", 2, 7, 2}},
@@ -113,11 +116,12 @@ const WordWriteShape* ShapeOf(int IC_type) {
       std::nullopt,
       {},
       62};
-  // By IC_type; ZQ3120 (0) has no configuration-word write.
-  static const WordWriteShape* const kByType[] = {nullptr,     &kZq3101,    &kZq3102, &kNineWords, &kNineWords,
-                                                  &kNineWords, &kNineWords, &kNineWords, &kMcu01, &kMcu01,
-                                                  &kMcu02,     &kMcu02,     &kMcu02,  &kMcu04};
-  return IC_type >= 0 && IC_type < static_cast<int>(std::size(kByType)) ? kByType[IC_type] : nullptr;
+  // By family; ZQ3120 has no configuration-word write.
+  static const std::array<const WordWriteShape*, shell::kChipFamilies> kByFamily{
+      nullptr, &kZq3101, &kZq3102, &kNineWords, &kNineWords, &kMcu01, &kMcu02, &kMcu04,
+  };
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  return chip != nullptr ? kByFamily[static_cast<std::size_t>(chip->family)] : nullptr;
 }
 
 void AppendByteLines(Lines& lines, const std::vector<ByteLine>& shape, std::span<const std::uint8_t> bytes) {
@@ -139,9 +143,8 @@ bool CheckConfigWordAnswer(const Report& answer, int IC_type, std::span<const st
   for (const ByteLine& crc : shape->crcs)
     AppendCrcLines(lines, answer, crc.first, crc.count, static_cast<int>(crc.step));
 
-  // Word 5 of this answer tells the ZQ3103 and ZQ3106 groups' variants apart.
-  const bool variant_checked = IC_type >= 3 && IC_type <= 7;
-  if (answer[shape->result_at] != kGood || (variant_checked && !VariantMatches(IC_type, answer[17]))) {
+  if (answer[shape->result_at] != kGood ||
+      (shape->variant_at && !VariantMatches(IC_type, answer[*shape->variant_at]))) {
     lines.emplace_back(texts::kConfigCrcBad.zh);
     return false;
   }
@@ -179,8 +182,9 @@ bool CheckSecondStepAnswer(const Report& answer, int IC_type, std::span<const st
                                 "配置字0,30写入正确!",
                                 2,
                                 {0, 30, 0}};
-  if (IC_type < 10 || IC_type > 13) return false;
-  const Shape& shape = IC_type == 13 ? kMcu04 : kMcu02;
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  if (chip == nullptr || chip->programming.config_word_steps != 2) return false;
+  const Shape& shape = chip->family == shell::ChipFamily::kMcu04 ? kMcu04 : kMcu02;
   if (sent.size() < shape.count) return false;
 
   lines.push_back(FormatPick(shape.written, sent, 0, shape.count));

@@ -40,8 +40,6 @@ constexpr std::uint8_t kNoMainPassword = 0x00;
 // read-back: their 2 KiB EEPROM in the size-code reckoning ((code + 1) KiB).
 constexpr std::uint8_t kTwoKiBSizeCode = 1;
 
-bool Between(int value, int low, int high) { return value >= low && value <= high; }
-
 }  // namespace
 
 ProgrammingOperations::ProgrammingOperations(link::AdapterLink& link, shell::WorkstationState& state,
@@ -49,9 +47,17 @@ ProgrammingOperations::ProgrammingOperations(link::AdapterLink& link, shell::Wor
                                              const common::ini::PrivateProfile& parameters, ProgrammingView& view)
     : link_(link), state_(state), buffers_(buffers), pages_(pages), parameters_(parameters), view_(view) {}
 
+const shell::ChipEntry* ProgrammingOperations::chip() const { return shell::FindChip(IC_type()); }
+
+// A chip outside the catalogue (a damaged IC_type) is checked for nothing.
+const shell::ProgrammingFacts& ProgrammingOperations::facts() const {
+  static constexpr shell::ProgrammingFacts kNoChip{false, false, false, false,       shell::ConfigStage::kCfg0,
+                                                   1,     false, false, std::nullopt};
+  return chip() != nullptr ? chip()->programming : kNoChip;
+}
+
 bool ProgrammingOperations::HasEeprom() const {
-  const shell::ChipEntry* chip = shell::FindChip(IC_type());
-  return chip != nullptr && chip->eeprom != shell::EepromKind::kNoEeprom;
+  return chip() != nullptr && chip()->eeprom != shell::EepromKind::kNoEeprom;
 }
 
 void ProgrammingOperations::Say(const TextPair& text) { view_.AppendMessage(text.Pick(language())); }
@@ -228,7 +234,7 @@ void ProgrammingOperations::ToggleTrimMode() {
         page->ShowTrimFields(true);
       }
     }
-    if (IC_type() != 0) Enable({kWriteConfig}, true);
+    if (facts().config_word_steps > 0) Enable({kWriteConfig}, true);
     link_.SendCommand(CMD_EXIT_PROG);
     Say(texts::kTrimLeft);
   }
@@ -243,14 +249,13 @@ void ProgrammingOperations::WriteTrim() {
 }
 
 void ProgrammingOperations::SwitchChip() {
-  const shell::ChipEntry* chip = shell::FindChip(IC_type());
-  if (chip == nullptr) return;
+  if (chip() == nullptr) return;
   view_.SwitchChipPages();
-  const bool eeprom_buttons = chip->eeprom == shell::EepromKind::kEepromBuffers ||
-                              (chip->eeprom == shell::EepromKind::kFlashBlock && !trim_mode_);
+  const bool eeprom_buttons = chip()->eeprom == shell::EepromKind::kEepromBuffers ||
+                              (chip()->eeprom == shell::EepromKind::kFlashBlock && !trim_mode_);
   view_.EnableControls(kEepromButtons, eeprom_buttons);
-  if (IC_type() == 0 && !trim_mode_) Enable({kWriteConfig}, false);
-  if (chip->eeprom == shell::EepromKind::kFlashBlock) {
+  if (facts().config_word_steps == 0 && !trim_mode_) Enable({kWriteConfig}, false);
+  if (chip()->eeprom == shell::EepromKind::kFlashBlock) {
     view_.ShowEepromTable(EepromTable::kWrite, images::EepromWriteData(buffers_, IC_type()));
     view_.ShowEepromTable(EepromTable::kRead, images::EepromReadData(buffers_, IC_type()));
   }
@@ -285,7 +290,7 @@ void ProgrammingOperations::HandleStatus(const link::LinkStatus& status) {
     case ST_PROG_MODE:
       return OnProgrammingMode(answer);
     case ST_EXIT_PROG:
-      if (Between(IC_type(), 3, 13) && answer[2] == kInProgrammingMode) Say(texts::kExitFailed);
+      if (facts().reports_exit_failure && answer[2] == kInProgrammingMode) Say(texts::kExitFailed);
       return;
     case ST_CONFIG_DATA:
       return OnConfigData(answer);
@@ -343,7 +348,7 @@ void ProgrammingOperations::ShowTransferProgress() {
 }
 
 void ProgrammingOperations::OnProgrammingMode(const Report& answer) {
-  if (Between(IC_type(), 2, 13)) {
+  if (facts().checks_programming_mode) {
     if (answer[2] != kInProgrammingMode) return Abort(texts::kEnterFailed);
     Say(texts::kEnterOk);
   }
@@ -354,7 +359,7 @@ void ProgrammingOperations::OnProgrammingMode(const Report& answer) {
   } else if (flags_.write_config) {
     link_.SendCommand(CMD_ERASE_INFO);
   } else if (flags_.eeprom_write) {
-    if (Between(IC_type(), 10, 13)) {
+    if (facts().main_password) {  // the read-back tells whether the EEPROM is on, and its size
       link_.SendCommand(CMD_READ_CONFIG);
     } else {
       link_.SendCommand(CMD_ERASE_EEPROM, {&kTwoKiBSizeCode, 1});
@@ -389,7 +394,7 @@ void ProgrammingOperations::OnReadBack(const Report& answer) {
     return Finish();
   }
   KeepSent(read.kept);
-  if (Between(IC_type(), 10, 13)) {
+  if (facts().main_password) {
     main_password_ = read.main_password;
     eeprom_enabled_ = read.eeprom_enabled;
     eeprom_size_code_ = read.eeprom_size_code;
@@ -398,9 +403,8 @@ void ProgrammingOperations::OnReadBack(const Report& answer) {
 }
 
 void ProgrammingOperations::AfterGoodReadBack() {
-  const bool mcu = Between(IC_type(), 10, 13);
   if (flags_.read_config) {
-    if (mcu) Say(texts::kReadConfigDone);
+    if (facts().main_password) Say(texts::kReadConfigDone);
     return Finish();
   }
   if (flags_.eeprom_write) {
@@ -416,7 +420,7 @@ void ProgrammingOperations::AfterGoodReadBack() {
   if (flags_.serial_erase) {
     // Only the MCU02 chips have a serial code to erase; for the others the
     // operation ends with the read-back, never in a main-block erase.
-    if (!Between(IC_type(), 10, 12)) return Finish();
+    if (!facts().serial_code) return Finish();
     flags_.serial_erase = false;
     Say(texts::kSerialEraseStart);
     link_.SendCommand(CMD_ERASE_SYSTEM);
@@ -424,7 +428,7 @@ void ProgrammingOperations::AfterGoodReadBack() {
   }
   if (!flags_.write_flash) return;
   std::uint8_t password = kNoMainPassword;
-  if (mcu) {
+  if (facts().main_password) {
     password = main_password_;
     Say(Format(texts::kMainPassword, password));
   }
@@ -433,13 +437,14 @@ void ProgrammingOperations::AfterGoodReadBack() {
 
 void ProgrammingOperations::OnEraseMain(const Report& answer) {
   if (!flags_.write_flash) return;
-  if ((IC_type() == 5 || Between(IC_type(), 7, 13)) && answer[2] != kGood) return Abort(texts::kEraseMainFailed);
+  if (facts().checks_main_erase && answer[2] != kGood) return Abort(texts::kEraseMainFailed);
   Say(texts::kEraseMainOk);
   flags_.config_stage = true;
-  if (Between(IC_type(), 10, 13)) return link_.StartFlashWrite();
+  if (facts().config_stage == shell::ConfigStage::kNone) return link_.StartFlashWrite();
   const auto bytes = pages_.ConfigStage(IC_type(), std::span(config_copy_).first(2));
   KeepSent(bytes);
-  link_.SendCommand(IC_type() == 0 ? CMD_WRITE_CONFIG : CMD_WRITE_CFG0, bytes);
+  link_.SendCommand(facts().config_stage == shell::ConfigStage::kConfigWords ? CMD_WRITE_CONFIG : CMD_WRITE_CFG0,
+                    bytes);
 }
 
 void ProgrammingOperations::OnCfg0(const Report& answer) {
@@ -459,13 +464,12 @@ void ProgrammingOperations::OnCfg0(const Report& answer) {
 
 void ProgrammingOperations::OnEraseInfo(const Report& answer) {
   if (!flags_.write_config) return;
-  const bool mcu = Between(IC_type(), 10, 13);
-  if ((IC_type() == 5 || IC_type() == 7) && answer[2] != kGood) {
+  if (facts().checks_info_erase && answer[2] != kGood) {
     Say(texts::kEraseInfoFailed);
     Fail();
     return Finish();
   }
-  if (!mcu) {
+  if (!facts().main_password) {
     Say(texts::kEraseInfoOk);
   } else if (answer[2] == kGood) {
     Say(texts::kEraseInfoAndSystemOk);
@@ -483,7 +487,7 @@ void ProgrammingOperations::OnConfigWordAnswer(const Report& answer) {
     flags_.write_config = false;
     view_.ShowResult(ResultPicture::kOk);
   }
-  if (!Between(IC_type(), 10, 13)) {
+  if (facts().config_word_steps < 2) {
     Finish();
     return Enable({kWriteConfig}, true);
   }
@@ -518,8 +522,7 @@ void ProgrammingOperations::OnWriteDone() {
 }
 
 void ProgrammingOperations::OnReadStart() {
-  const shell::ChipEntry* chip = shell::FindChip(IC_type());
-  read_total_ = flags_.config_stage ? buffers_.write.length : (chip != nullptr ? chip->plain_read_length : 0);
+  read_total_ = flags_.config_stage ? buffers_.write.length : (chip() != nullptr ? chip()->plain_read_length : 0);
   link_.SetTransferTotal(read_total_);
   common::hex::Erase(buffers_.read);
   link_.SetTransferDestination(buffers_.read);
@@ -604,8 +607,7 @@ void ProgrammingOperations::OnEepromWriteDone() {
 
 void ProgrammingOperations::OnEepromReadStart() {
   Say(texts::kEepromReadStart);
-  const shell::ChipEntry* chip = shell::FindChip(IC_type());
-  if (chip != nullptr && chip->eeprom == shell::EepromKind::kEepromBuffers) {
+  if (chip() != nullptr && chip()->eeprom == shell::EepromKind::kEepromBuffers) {
     buffers_.eeprom_read.fill(common::hex::kErased);
     link_.SetTransferTotal(kEepromTransferBytes);
     link_.SetTransferDestination(buffers_.eeprom_read);
@@ -626,10 +628,9 @@ void ProgrammingOperations::OnEepromReadDone() {
     flags_.eeprom_write = false;
   }
   Finish();
-  const shell::ChipEntry* chip = shell::FindChip(IC_type());
   const auto read = images::EepromReadData(buffers_, IC_type());
   const std::size_t shown =
-      chip != nullptr && chip->eeprom == shell::EepromKind::kEepromBuffers ? kEepromTransferBytes : read.size();
+      chip() != nullptr && chip()->eeprom == shell::EepromKind::kEepromBuffers ? kEepromTransferBytes : read.size();
   view_.ShowEepromTable(EepromTable::kRead, read.first(std::min(shown, read.size())));
 }
 

@@ -78,6 +78,8 @@ class ProgrammingOperations {
 
   [[nodiscard]] int IC_type() const { return state_.IC_type; }
   [[nodiscard]] common::text::Language language() const { return state_.language; }
+  [[nodiscard]] const shell::ChipEntry* chip() const;  // nullptr for a damaged IC_type
+  [[nodiscard]] const shell::ProgrammingFacts& facts() const;
   [[nodiscard]] bool HasEeprom() const;
 
   void Say(const common::text::TextPair& text);

@@ -1,10 +1,11 @@
 #include "workstation/operations/trim_answer.h"
 
-#include <iterator>
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "workstation/operations/operation_texts.h"
+#include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::operations {
 namespace {
@@ -54,10 +55,12 @@ const TrimShape* ShapeOf(int IC_type) {
                                  {"编程器:写入修调字test/osc/pldo/pw: 0x%02x 0x%02x 0x%02x 0x%02x",
                                   "编程器:读回修调字test/osc/pldo/pw: 0x%02x 0x%02x 0x%02x 0x%02x", 15, 36, 4}},
                                 40};
-  static const TrimShape* const kByType[] = {&kZq3120, &kZq3101, &kFive,   &kFive,   &kFive,
-                                             &kZq3106, &kFive,   &kZq3106, &kMcu01,  &kMcu01,
-                                             &kMcu02,  &kMcu02,  &kMcu02,  &kMcu04};
-  return IC_type >= 0 && IC_type < static_cast<int>(std::size(kByType)) ? kByType[IC_type] : nullptr;
+  // By family.
+  static const std::array<const TrimShape*, shell::kChipFamilies> kByFamily{
+      &kZq3120, &kZq3101, &kFive, &kFive, &kZq3106, &kMcu01, &kMcu02, &kMcu04,
+  };
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  return chip != nullptr ? kByFamily[static_cast<std::size_t>(chip->family)] : nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -41,6 +42,62 @@ struct FamilyRow {
   std::string_view code;  // the family code of the chip list ("MCU01"), "-" for the single-chip families
   ChipPageRef config_page;
   ChipPageRef trim_page;
+  bool takes_file_config;  // the configuration page takes a production file's CFG0 and locks its choices
+};
+
+// What a one-click write sends between the main erase and the image.
+enum class ConfigStage : std::uint8_t {
+  kConfigWords,  // CMD_WRITE_CONFIG with the page's three words, checked against the read-back
+  kCfg0,         // CMD_WRITE_CFG0 with the user byte, checked against its echo
+  kNone,         // the image follows the erase; the configuration words are written on their own
+};
+
+// A bit of a configuration word that tells the variants of one page apart,
+// and the value it must have for this entry.
+struct VariantBit {
+  std::uint8_t mask;
+  bool set;
+};
+
+// How a chip's programming chains run and which answers they check.
+struct ProgrammingFacts {
+  bool checks_programming_mode;  // CMD_ENTER_PROG must answer "in programming mode"
+  bool reports_exit_failure;     // a CMD_EXIT_PROG answer still in programming mode is reported
+  bool checks_main_erase;        // CMD_ERASE_MAIN answers whether it erased
+  bool checks_info_erase;        // CMD_ERASE_INFO answers whether it erased
+  ConfigStage config_stage;
+  int config_word_steps;  // the configuration-word write: 0 (none of its own), 1, or 2 commands
+  // The read-back carries a main password (sent with the main erase) and the
+  // EEPROM's state (asked before an EEPROM write); the information erase also
+  // clears the system area.
+  bool main_password;
+  bool serial_code;                       // the chip has a serial code the page can erase
+  std::optional<VariantBit> variant_bit;  // in word 1 of the read-back (word 5 of a configuration write's answer)
+};
+
+// How the adapter reaches the chip while debugging, and what its frames hold.
+enum class DebugLink : std::uint8_t { kSerial, kIic };
+// How the adapter frames a chip's touch data: two marker bytes on each side
+// and no key flags; or a parity and length byte and 24 or 32 bits of key flags.
+enum class FrameFamily : std::uint8_t { kPlain, kFlags24, kFlags32 };
+struct DebugFacts {
+  DebugLink link;         // sent with CMD_DEBUG_START, and the label the page shows
+  DebugLink failed_link;  // the link a failed CMD_DEBUG_COMM names
+  FrameFamily frames;
+  bool touch_lowers_count;  // the differ value is baseline − raw rather than raw − baseline
+  bool key_flag_column;     // saved data has a key-flag column (the lamps follow the frame family)
+  bool ctk_parameters;      // the CTK parameter panel applies
+};
+
+// Frames of these families carry key flags: they light the lamps and go into the records.
+[[nodiscard]] constexpr bool CarriesKeyFlags(FrameFamily frames) { return frames != FrameFamily::kPlain; }
+
+// What reloading the last image before a one-click write checks, which is
+// not quite what opening it checks.
+struct ReloadFacts {
+  bool accepts_empty;
+  common::text::TextPair size_message;
+  std::string_view checksum_format;
 };
 
 // One entry of the chip list. Its position in the catalogue is its IC_type:
@@ -59,6 +116,11 @@ struct ChipEntry {
   std::string_view file_name_prefix;
   std::span<const std::string_view> extensions;  // production-file extensions, without the dot
   std::uint32_t plain_read_length;               // bytes a plain flash read asks the chip for
+  std::string_view production_name_numbers;      // printf: checksum, then the configuration byte
+  std::string_view production_chip_line;         // printf: IC_type; shown when a production file is opened
+  ReloadFacts reload;
+  ProgrammingFacts programming;
+  DebugFacts debug;
 };
 
 [[nodiscard]] std::span<const ChipEntry> ChipCatalogue();

@@ -86,5 +86,58 @@ TEST(ChipCatalogue, SizeMessagesAndChecksumTexts) {
   EXPECT_EQ(FindChip(12)->checksum_format, "打开文件的CheckSum值为：0x%08X");
 }
 
+// The facts that decide how chains and the debugger behave, written out by
+// IC_type range as the chips' documentation gives them.
+TEST(ChipCatalogue, ProgrammingAndDebugFactsByRange) {
+  const auto in = [](int IC_type, std::initializer_list<std::pair<int, int>> ranges) {
+    for (const auto& [first, last] : ranges) {
+      if (IC_type >= first && IC_type <= last) return true;
+    }
+    return false;
+  };
+  for (const ChipEntry& chip : ChipCatalogue()) {
+    const int t = chip.IC_type;
+    const ProgrammingFacts& p = chip.programming;
+    EXPECT_EQ(p.checks_programming_mode, in(t, {{2, 13}})) << t;
+    EXPECT_EQ(p.reports_exit_failure, in(t, {{3, 13}})) << t;
+    EXPECT_EQ(p.checks_main_erase, in(t, {{5, 5}, {7, 13}})) << t;
+    EXPECT_EQ(p.checks_info_erase, in(t, {{5, 5}, {7, 7}})) << t;
+    EXPECT_EQ(p.config_stage, t == 0            ? ConfigStage::kConfigWords
+                              : in(t, {{1, 9}}) ? ConfigStage::kCfg0
+                                                : ConfigStage::kNone)
+        << t;
+    EXPECT_EQ(p.config_word_steps, t == 0 ? 0 : in(t, {{1, 9}}) ? 1 : 2) << t;
+    EXPECT_EQ(p.main_password, in(t, {{10, 13}})) << t;
+    EXPECT_EQ(p.serial_code, in(t, {{10, 12}})) << t;
+    EXPECT_EQ(p.variant_bit.has_value(), in(t, {{3, 9}})) << t;
+
+    const DebugFacts& d = chip.debug;
+    EXPECT_EQ(d.link, in(t, {{3, 13}}) ? DebugLink::kIic : DebugLink::kSerial) << t;
+    EXPECT_EQ(d.failed_link, in(t, {{3, 12}}) ? DebugLink::kIic : DebugLink::kSerial) << t;
+    EXPECT_EQ(d.frames, in(t, {{0, 2}})   ? FrameFamily::kPlain
+                        : in(t, {{3, 9}}) ? FrameFamily::kFlags24
+                                          : FrameFamily::kFlags32)
+        << t;
+    EXPECT_EQ(d.touch_lowers_count, in(t, {{8, 13}})) << t;
+    EXPECT_EQ(d.key_flag_column, in(t, {{3, 9}})) << t;
+    EXPECT_EQ(d.ctk_parameters, in(t, {{3, 13}})) << t;
+  }
+}
+
+TEST(ChipCatalogue, VariantBitsTellTheSistersApart) {
+  struct Row {
+    int IC_type;
+    std::uint8_t mask;
+    bool set;
+  };
+  for (const Row& row : {Row{3, 0x02, false}, Row{4, 0x02, true}, Row{6, 0x02, false}, Row{5, 0x01, false},
+                         Row{7, 0x01, true}, Row{8, 0x01, true}, Row{9, 0x01, false}}) {
+    const auto& bit = FindChip(row.IC_type)->programming.variant_bit;
+    ASSERT_TRUE(bit) << row.IC_type;
+    EXPECT_EQ(bit->mask, row.mask) << row.IC_type;
+    EXPECT_EQ(bit->set, row.set) << row.IC_type;
+  }
+}
+
 }  // namespace
 }  // namespace workstation::shell
