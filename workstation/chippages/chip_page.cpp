@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "common/text/format.h"
-#include "workstation/chippages/hex_edit.h"
+#include "common/text/hex_field.h"
 
 namespace workstation::chippages {
 
@@ -76,7 +76,7 @@ std::int32_t ChipPage::BindingValue(const Binding& binding) const {
       return control(binding.target).checked ? 1 : 0;
     case Binding::Source::kEditValue: {
       const EditRule& rule = *control_model(binding.target).edit;
-      return ParseHexEdit(control(binding.target).text) & rule.mask;
+      return common::text::ParseHexField(control(binding.target).text) & rule.mask;
     }
     case Binding::Source::kByte:
       return byte(binding.target);
@@ -113,7 +113,7 @@ void ChipPage::SetText(int control_id, const std::string& text) {
   if (model.edit) {
     const EditRule& rule = *model.edit;
     const auto field = static_cast<std::uint8_t>(rule.mask << rule.shift);
-    const auto value = static_cast<std::uint8_t>((ParseHexEdit(text) & rule.mask) << rule.shift);
+    const auto value = static_cast<std::uint8_t>((common::text::ParseHexField(text) & rule.mask) << rule.shift);
     ApplyWrites({{rule.byte, field, value}}, true);
   }
   AfterChange(control_id);

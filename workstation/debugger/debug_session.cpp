@@ -205,6 +205,13 @@ void DebugSession::SetYLimits(GraphKind kind, YLimits limits) {
   view_.RepaintGraphs();
 }
 
+void DebugSession::ClickHeader(int column) {
+  if (column < 1 || column > parameters_table_.channels) return;
+  const int state = parameters_table_.header_state[static_cast<std::size_t>(column - 1)];
+  if (state == 0) return;  // a header without a box
+  OnHeaderClicked(column - 1, ClickedHeaderState(state));
+}
+
 void DebugSession::OnHeaderClicked(int channel, int state) {
   if (channel < 0 || channel >= kChannels) return;
   parameters_table_.header_state[static_cast<std::size_t>(channel)] = state;

@@ -93,7 +93,10 @@ class DebugSession {
   void SetSupply(std::int32_t vcc) { settings_.supply = vcc; }
   void SetDataKind(std::uint8_t kind) { settings_.data_kind = kind; }
   void SetSaveData(bool save) { controls_.save_data = save; }
-  // A click on a channel's header tick box; `state` is the header's new state.
+  // A click on the parameters table's header of `column` (column 0 holds the
+  // row names): a channel's tick box swaps, and the channel follows it.
+  void ClickHeader(int column);
+  // A channel's header tick box now shows `state`.
   void OnHeaderClicked(int channel, int state);
 
   // Every debug status of the link, in the order it was raised.

@@ -13,6 +13,14 @@ namespace workstation::debugger {
 inline constexpr int kBoxEmpty = 1;
 inline constexpr int kBoxTicked = 2;
 
+// What a click on a header does to its image: the two boxes swap, any other
+// image stays as it is.
+[[nodiscard]] constexpr int ClickedHeaderState(int state) {
+  if (state == kBoxEmpty) return kBoxTicked;
+  if (state == kBoxTicked) return kBoxEmpty;
+  return state;
+}
+
 // The parameters table: a column per channel with the tick box in its
 // header, and rows "Channel", "Baseline", "Rawdata", "Differ", "KeyFlagSN",
 // "Color". Rows 1..3 show the latest frame once one was shown.

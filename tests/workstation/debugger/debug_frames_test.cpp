@@ -140,6 +140,21 @@ TEST_P(DebugFramesTest, ChannelSelectionReachesAllThreeGraphs) {
   page.OnHeaderClicked(2, kBoxTicked);
   EXPECT_TRUE(shown_in_graphs(2));
 
+  // Clicks on the headers, as the table reports them: column c is channel c − 1.
+  page.ClickHeader(3);
+  EXPECT_EQ(page.parameters_table().header_state[2], kBoxEmpty);
+  EXPECT_FALSE(shown_in_graphs(2));
+  page.ClickHeader(3);
+  EXPECT_EQ(page.parameters_table().header_state[2], kBoxTicked);
+  EXPECT_TRUE(shown_in_graphs(2));
+  page.OnHeaderClicked(1, 3);
+  page.ClickHeader(2);
+  EXPECT_EQ(page.parameters_table().header_state[1], 3) << "an image other than the two boxes stays";
+  page.ClickHeader(0);
+  page.ClickHeader(5);  // the run has four channel columns
+  EXPECT_TRUE(shown_in_graphs(0));
+  EXPECT_TRUE(shown_in_graphs(3));
+
   page.ToggleAllChannels();
   EXPECT_EQ(page.controls().select_text, texts::kSelectAll);
   for (int channel = 0; channel < 4; ++channel) {
