@@ -8,9 +8,9 @@
 
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
+#include "workstation/cli/command_session.h"
 #include "workstation/cli/debug_run.h"
 #include "workstation/cli/orvik_cli.h"
-#include "workstation/cli/programming_session.h"
 #include "workstation/debugger/ctk_fields.h"
 #include "workstation/debugger/saved_data_csv.h"
 
@@ -33,13 +33,10 @@ struct DebugArguments {
 // Opens the adapter for the chosen chip, connects, runs `body` and reports.
 // The programming page's lines of the connect step are diagnostics here: on
 // stderr, so that stdout carries only what the command reads off the target.
-int WithConnectedAdapter(const CommandContext& context, const SessionBody& body) {
+int WithConnectedAdapter(const CommandContext& context, const SessionBody& body, debugger::CsvTarget csv_target = {}) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  const CommandContext session_context =
-      context.options.json ? context
-                           : CommandContext{context.options, context.err, context.err, context.err_is_terminal, false};
-  return RunConnected(session_context, *IC_type, body);
+  return RunConnected(context, *IC_type, body, {std::move(csv_target), !context.options.json});
 }
 
 // --csv FILE, or a folder that takes the page's name for the time of the Pause.
@@ -66,9 +63,9 @@ int ExitCodeOf(debugger::RunFailure failure) {
 
 // Streams until the frame count or the time is reached, Ctrl-C, or the run
 // ends by itself (a failed handshake, a time-out).
-int Stream(const DebugArguments& arguments, const CommandContext& context, ProgrammingSession& session,
+int Stream(const DebugArguments& arguments, const CommandContext& context, CommandSession& session,
            nlohmann::json& extra) {
-  DebugRun run(context, session, CsvTargetFor(arguments.csv));
+  DebugRun run(session);
   auto& page = run.page();
   if (arguments.supply) page.SetSupply(*arguments.supply);
   if (arguments.data_kind) page.SetDataKind(static_cast<std::uint8_t>(*arguments.data_kind));
@@ -104,9 +101,9 @@ int Stream(const DebugArguments& arguments, const CommandContext& context, Progr
 
 // Downloads the parameter set; a download the target takes starts a run,
 // as on the page, which is ended at once.
-int DownloadCtkParameters(const debugger::CtkParameters& ctk, const CommandContext& context,
-                          ProgrammingSession& session, nlohmann::json& extra) {
-  DebugRun run(context, session, {});
+int DownloadCtkParameters(const debugger::CtkParameters& ctk, const CommandContext& context, CommandSession& session,
+                          nlohmann::json& extra) {
+  DebugRun run(session);
   auto& page = run.page();
   run.ctk() = ctk;
   const std::string saved = page.ModifyCtkParameters();
@@ -142,7 +139,7 @@ int CtkParams(const DebugArguments& arguments, const CommandContext& context) {
       return kBadInput;
     }
   }
-  return WithConnectedAdapter(context, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return WithConnectedAdapter(context, [&](CommandSession& session, nlohmann::json& extra) {
     return DownloadCtkParameters(ctk, context, session, extra);
   });
 }
@@ -171,9 +168,12 @@ void AddDebugCommands(CLI::App& app, Commands& commands) {
                    "What a frame's line lists: baseline, rawdata or differ (default: BebugParameters/m_data_type)")
       ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"baseline", 0}, {"rawdata", 1}, {"differ", 2}}));
   commands.push_back({debug, [arguments](const CommandContext& context) {
-                        return WithConnectedAdapter(context, [&](ProgrammingSession& session, nlohmann::json& extra) {
-                          return Stream(*arguments, context, session, extra);
-                        });
+                        return WithConnectedAdapter(
+                            context,
+                            [&](CommandSession& session, nlohmann::json& extra) {
+                              return Stream(*arguments, context, session, extra);
+                            },
+                            CsvTargetFor(arguments->csv));
                       }});
 
   CLI::App* ctk = app.add_subcommand(

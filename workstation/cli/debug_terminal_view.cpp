@@ -42,7 +42,8 @@ std::optional<DebugTerminalView::Clock::time_point> DebugTerminalView::NextDeadl
 }
 
 std::optional<debugger::DebugTimer> DebugTerminalView::TakeDueTimer(Clock::time_point now) {
-  for (const debugger::DebugTimer timer : {debugger::DebugTimer::kSettling, debugger::DebugTimer::kWatchdog}) {
+  for (const debugger::DebugTimer timer :
+       {debugger::DebugTimer::kSettling, debugger::DebugTimer::kWatchdog, debugger::DebugTimer::kStopAfterPause}) {
     auto& deadline = deadlines_[Slot(timer)];
     if (deadline && *deadline <= now) {
       deadline.reset();

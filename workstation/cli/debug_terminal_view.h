@@ -54,7 +54,7 @@ class DebugTerminalView final : public debugger::DebugView {
   CliView& messages_;
   const FrameOutput output_;
   const debugger::DebugSession* page_ = nullptr;
-  std::array<std::optional<Clock::time_point>, 2> deadlines_;  // by DebugTimer
+  std::array<std::optional<Clock::time_point>, 3> deadlines_;  // by DebugTimer
   int drawn_lines_ = 0;
   Clock::time_point last_drawn_{};
 };

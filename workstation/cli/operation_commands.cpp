@@ -15,8 +15,8 @@
 #include "sim/in_process.h"
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
+#include "workstation/cli/command_session.h"
 #include "workstation/cli/orvik_cli.h"
-#include "workstation/cli/programming_session.h"
 #include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::cli {
@@ -91,16 +91,17 @@ int Connect(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
   std::string error;
-  auto session = ProgrammingSession::Open(context, *IC_type, error);
+  auto session = CommandSession::Open(context, *IC_type, error);
   if (!session) {
     context.err << error << '\n';
     return kBadInput;
   }
   const int code = session->Connect().value_or(kSuccess);
-  return session->Report(code, {{"connected", code == kSuccess},
-                                {"adapter", context.options.adapter},
-                                {"device", session->link().is_open() ? session->link().device_path() : ""},
-                                {"version", session->link().version_text()}});
+  return session->Report(
+      code, {{"connected", code == kSuccess},
+             {"adapter", context.options.adapter},
+             {"device", session->workstation().link().is_open() ? session->workstation().link().device_path() : ""},
+             {"version", session->workstation().link().version_text()}});
 }
 
 int Program(const OperationArguments& arguments, const CommandContext& context) {
@@ -117,7 +118,7 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
     }
     if (shell::FindChip(opened.IC_type) != nullptr) IC_type = opened.IC_type;
   }
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     session.operations().OpenFile(arguments.file);
     extra["length"] = session.buffers().write.length;
     return session.Run([&] { session.operations().OneClickWrite(); });
@@ -127,7 +128,7 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
 int ReadFlash(const OperationArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadFlash(); });
     if (code != kSuccess) return code;
     const std::span<const std::uint8_t> read(session.buffers().read.data(),
@@ -141,7 +142,7 @@ int ReadFlash(const OperationArguments& arguments, const CommandContext& context
 int ReadConfig(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadConfig(); });
     if (code == kSuccess) extra["config"] = HexBytes(session.operations().config_copy());
     return code;
@@ -155,7 +156,7 @@ int WriteConfig(const CommandContext& context) {
       Refuse(context, *IC_type, "has no configuration-word write of its own: `program` writes its words")) {
     return kBadInput;
   }
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json&) {
     return session.Run([&] { session.operations().WriteConfig(); });
   });
 }
@@ -164,7 +165,7 @@ int WriteConfig(const CommandContext& context) {
 int Trim(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     auto& operations = session.operations();
     const auto answer = [](link::LinkStatusCode code) {
       return [code](const link::LinkStatus& status) { return status.code == code; };
@@ -175,7 +176,7 @@ int Trim(const CommandContext& context) {
     // Entering ends at the programming-mode answer; a refusal ran the finish routine.
     if (entered != kSuccess) return entered;
     const int written = session.Run([&] { operations.WriteTrim(); }, answer(ST_TRIM));
-    extra["trim"] = HexBytes(session.pages().TrimWordWrite(*IC_type));
+    extra["trim"] = HexBytes(session.workstation().pages().TrimWordWrite(*IC_type));
     session.Run([&] { operations.ToggleTrimMode(); }, answer(ST_EXIT_PROG));
     return written;
   });
@@ -199,7 +200,7 @@ int EepromWrite(const OperationArguments& arguments, const CommandContext& conte
                 << '\n';
     return kBadInput;
   }
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     std::copy_n(file->begin(), length, images::EepromWriteData(session.buffers(), *IC_type).begin());
     extra["length"] = length;
     return session.Run([&] { session.operations().WriteEeprom(); });
@@ -211,7 +212,7 @@ int EepromRead(const OperationArguments& arguments, const CommandContext& contex
   if (!IC_type) return kBadInput;
   const shell::ChipEntry& chip = *shell::FindChip(*IC_type);
   if (chip.eeprom == shell::EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) return kBadInput;
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json& extra) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadEeprom(); });
     if (code != kSuccess) return code;
     auto read = images::EepromReadData(session.buffers(), *IC_type);
@@ -229,7 +230,7 @@ int EraseSerial(const CommandContext& context) {
       Refuse(context, *IC_type, "has no serial code (only ZQ4905/ZQ4805, ZQ4904 and ZQ4903/ZQ4803 do)")) {
     return kBadInput;
   }
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json&) {
     return session.Run([&] { session.operations().EraseSerialCode(); });
   });
 }
@@ -246,7 +247,7 @@ int Power(const OperationArguments& arguments, const CommandContext& context) {
       {"5v", {&operations::ProgrammingOperations::PowerOn5V, ST_POWER_5V}},
       {"off", {&operations::ProgrammingOperations::PowerOff, ST_POWER_OFF}}};
   const Choice& choice = kChoices.at(arguments.supply);
-  return RunConnected(context, *IC_type, [&](ProgrammingSession& session, nlohmann::json&) {
+  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json&) {
     return session.Run([&] { (session.operations().*choice.press)(); },
                        [&](const link::LinkStatus& status) { return status.code == choice.answer; });
   });

@@ -219,12 +219,27 @@ void DebugSession::OnHeaderClicked(int channel, int state) {
   view_.RepaintGraphs();
 }
 
+bool DebugSession::EndRun() {
+  if (run_ == RunState::kStarting || run_ == RunState::kStreaming) {
+    Pause();
+    view_.StartTimer(DebugTimer::kStopAfterPause, options_.timings.stop_after_pause);
+    return true;
+  }
+  if (run_ == RunState::kPaused) Stop();
+  return false;
+}
+
 void DebugSession::OnTimer(DebugTimer timer) {
   view_.StopTimer(timer);
-  if (timer == DebugTimer::kSettling) {
-    settling_ = SettlingMark::kSettled;
-  } else {
-    HandleStatus({DS_TIMEOUT, {}, std::nullopt});
+  switch (timer) {
+    case DebugTimer::kSettling:
+      settling_ = SettlingMark::kSettled;
+      return;
+    case DebugTimer::kWatchdog:
+      return HandleStatus({DS_TIMEOUT, {}, std::nullopt});
+    case DebugTimer::kStopAfterPause:
+      if (run_ == RunState::kPaused) Stop();
+      return;
   }
 }
 

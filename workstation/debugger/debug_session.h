@@ -83,6 +83,11 @@ class DebugSession {
   void StartOrStop();        // 1180: "开始调试" / "停止调试"
   void PauseOrContinue();    // 1181: "暂停显示" / "继续显示"
   void ToggleAllChannels();  // 1252: "通道全不选" / "通道全选"
+  // Ends a run as a tab switch or the shutdown does: a run that streams (or
+  // waits for its handshake) is paused, which saves its records when
+  // "保存数据" is ticked, and stopped after DebugTimings::stop_after_pause; a
+  // paused run is stopped at once. True when the stop waits for its timer.
+  bool EndRun();
   // "保存设置"; returns the write's error, empty on success.
   std::string SaveSettings();
   // "修改": downloads the CTK parameter set and saves it; returns the save's error.

@@ -12,6 +12,9 @@ struct DebugTimings {
   // many times a second; this long without an answer or a frame while the
   // page waits for one is a lost adapter (DS_TIMEOUT).
   std::chrono::milliseconds watchdog{3000};
+  // A run that a tab switch or the shutdown ends is paused first and stopped
+  // this long after, so that the adapter has left streaming before the stop.
+  std::chrono::milliseconds stop_after_pause{500};
 };
 
 }  // namespace workstation::debugger

@@ -5,9 +5,10 @@
 
 namespace workstation::debugger {
 
-// The page's two timers: the 15 s settling mark after Start, and the
-// watchdog that raises DS_TIMEOUT when the adapter falls silent.
-enum class DebugTimer { kSettling, kWatchdog };
+// The page's timers: the 15 s settling mark after Start, the watchdog that
+// raises DS_TIMEOUT when the adapter falls silent, and the wait between the
+// pause and the stop of a run that a tab switch or the shutdown ends.
+enum class DebugTimer { kSettling, kWatchdog, kStopAfterPause };
 
 // What the debug page changes on screen. The window renders it from the
 // page's models; the command line prints it; tests record it.

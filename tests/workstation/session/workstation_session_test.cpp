@@ -1,0 +1,177 @@
+#include "workstation/session/workstation_session.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/peer_transport.h"
+#include "tests/support/tapped_simulator.h"
+#include "tests/support/temp_dir.h"
+#include "tests/workstation/operations/operations_harness.h"
+#include "workstation/operations/operation_texts.h"
+#include "workstation/shell/init_parameters.h"
+
+namespace workstation::session {
+namespace {
+
+using namespace std::chrono_literals;
+using common::hid::DeviceEvent;
+using common::text::Language;
+using debugger::DebugTimer;
+
+// The debug page's timers, which the test fires by hand.
+class TimerView final : public debugger::DebugView {
+ public:
+  std::map<DebugTimer, std::chrono::milliseconds> running;
+  void ShowMessageBox(std::string_view) override {}
+  void RefreshControls() override {}
+  void RebuildTables() override {}
+  void ShowFrame() override {}
+  void RepaintGraphs() override {}
+  void StartTimer(DebugTimer timer, std::chrono::milliseconds delay) override { running[timer] = delay; }
+  void StopTimer(DebugTimer timer) override { running.erase(timer); }
+};
+
+// A session with a window-less front end, in front of a tapped simulated adapter.
+class SessionTest : public ::testing::Test {
+ protected:
+  void Open(int IC_type, Language language = Language::kChinese) {
+    Close();
+    queue_ = std::make_unique<link::QueuedSink>();
+    sim::SimOptions simulated;
+    simulated.chip = IC_type;
+    simulated.frame_interval_us = 500;
+    adapter_ = std::make_shared<test_support::TappedSimulator>(simulated);
+    auto reach = test_support::ReachPeer(test_support::Via::kInProcess, adapter_);
+    SessionOptions options;
+    options.parameters = dir_ / "Parameters.ini";
+    options.chip = IC_type;
+    options.language = language;
+    options.link_timings.answer_wait = 250ms;
+    session_ = WorkstationSession::Open(options, {*queue_, view_, debug_view_}, std::move(reach.transport));
+  }
+  // A transfer thread waiting on a start notice must not outlive the session.
+  void Close() {
+    if (queue_) queue_->Close();
+    session_.reset();
+  }
+  void TearDown() override { Close(); }
+
+  // Handles events until `done` holds (a safety cap, not a delay).
+  bool HandleUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      session_->HandleNext(*queue_, 100ms);
+    }
+    return true;
+  }
+  bool Connected() {
+    session_->Discover();
+    return HandleUntil([&] {
+      const auto& ok = operations::texts::kVersionOk;
+      return view_.Shows(ok.zh) || view_.Shows(ok.en);
+    });
+  }
+  std::vector<std::uint8_t> Codes() const { return adapter_->Codes(); }
+
+  test_support::TempDir dir_;
+  std::shared_ptr<test_support::TappedSimulator> adapter_;
+  std::unique_ptr<link::QueuedSink> queue_;
+  operations_test::RecordingView view_;
+  TimerView debug_view_;
+  std::unique_ptr<WorkstationSession> session_;
+};
+
+TEST_F(SessionTest, ArrivalRediscoversAndOnlyTheAdapterLeavingIsReported) {
+  Open(10);
+  ASSERT_TRUE(Connected());
+  const std::string path = session_->link().device_path();
+  ASSERT_FALSE(path.empty());
+
+  view_.Clear();
+  session_->DeviceChanged({DeviceEvent::Kind::kRemoval, "/dev/hidraw99"});
+  EXPECT_TRUE(view_.messages.empty()) << "another device leaving says nothing";
+  EXPECT_TRUE(session_->link().is_open());
+
+  std::string shouted = path;
+  for (char& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  session_->DeviceChanged({DeviceEvent::Kind::kRemoval, shouted});
+  EXPECT_EQ(view_.messages, std::vector<std::string>{"设备被拔出"}) << "paths compare ignoring case";
+  EXPECT_FALSE(session_->link().is_open());
+
+  view_.Clear();
+  session_->DeviceChanged({DeviceEvent::Kind::kArrival, path});
+  ASSERT_TRUE(HandleUntil([&] { return view_.Shows(operations::texts::kVersionOk.zh); }));
+  EXPECT_EQ(view_.messages.front(), "设备已连接");
+  EXPECT_TRUE(session_->link().is_open());
+}
+
+TEST_F(SessionTest, DeviceMessagesFollowTheLanguage) {
+  Open(10, Language::kEnglish);
+  ASSERT_TRUE(Connected());
+  view_.Clear();
+  session_->DeviceChanged({DeviceEvent::Kind::kRemoval, session_->link().device_path()});
+  session_->SetLanguage(Language::kChinese);
+  session_->DeviceChanged({DeviceEvent::Kind::kArrival, "x"});
+  EXPECT_EQ(view_.messages[0], "Device Pulled Out!");
+  EXPECT_EQ(view_.messages[1], "设备已连接");
+}
+
+TEST_F(SessionTest, ShutdownSavesTheChipAndTellsAnIdleAdapterToStopDebugging) {
+  Open(5);
+  ASSERT_TRUE(Connected());
+  session_->SelectChip(7);
+  EXPECT_EQ(session_->Shutdown(), "");
+  EXPECT_EQ(shell::ReadSavedIcType(common::ini::PrivateProfile(dir_ / "Parameters.ini")), 7);
+  EXPECT_EQ(Codes().back(), common::wire::CMD_DEBUG_STOP);
+  EXPECT_FALSE(session_->link().is_open());
+}
+
+TEST_F(SessionTest, ATabSwitchPausesAStreamingRunAndStopsItAfterTheWait) {
+  Open(10);
+  ASSERT_TRUE(Connected());
+  auto& debug = session_->debug();
+  debug.StartOrStop();
+  ASSERT_TRUE(HandleUntil([&] { return debug.run_state() == debugger::RunState::kStreaming; }));
+
+  session_->SwitchTab(Tab::kProgramming);
+  EXPECT_EQ(debug.run_state(), debugger::RunState::kPaused);
+  ASSERT_TRUE(debug_view_.running.contains(DebugTimer::kStopAfterPause));
+  EXPECT_EQ(debug_view_.running[DebugTimer::kStopAfterPause], 500ms);
+  EXPECT_EQ(Codes().back(), common::wire::CMD_DEBUG_PAUSE);
+
+  debug.OnTimer(DebugTimer::kStopAfterPause);
+  EXPECT_EQ(debug.run_state(), debugger::RunState::kIdle);
+  EXPECT_EQ(Codes().back(), common::wire::CMD_DEBUG_STOP);
+
+  // A paused run stops at once.
+  debug.StartOrStop();
+  ASSERT_TRUE(HandleUntil([&] { return debug.run_state() == debugger::RunState::kStreaming; }));
+  debug.PauseOrContinue();
+  session_->SwitchTab(Tab::kDebug);
+  EXPECT_EQ(debug.run_state(), debugger::RunState::kIdle);
+  EXPECT_EQ(Codes().back(), common::wire::CMD_DEBUG_STOP);
+}
+
+TEST_F(SessionTest, EepromCellEditsLandWhereTheChipKeepsItsEepromData) {
+  struct Case {
+    int IC_type;
+    std::size_t eeprom_buffer_at;  // SIZE_MAX: untouched
+    std::size_t write_buffer_at;
+  };
+  constexpr auto kNone = SIZE_MAX;
+  for (const Case& c : {Case{11, 10, kNone}, Case{13, 10, kNone}, Case{7, kNone, 0x9000 + 10},
+                        Case{5, kNone, 0x9000 + 10}, Case{1, kNone, kNone}}) {
+    Open(c.IC_type);
+    session_->EditEepromCell({10, 0x5A});
+    const auto& buffers = session_->buffers();
+    for (std::size_t i = 0; i < buffers.eeprom_write.size(); ++i) {
+      ASSERT_EQ(buffers.eeprom_write[i], i == c.eeprom_buffer_at ? 0x5A : 0xFF) << c.IC_type << " at " << i;
+    }
+    for (std::size_t i = 0; i < buffers.write.buffer.size(); ++i) {
+      ASSERT_EQ(buffers.write.buffer[i], i == c.write_buffer_at ? 0x5A : 0xFF) << c.IC_type << " at " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace workstation::session

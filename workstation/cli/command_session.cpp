@@ -1,0 +1,167 @@
+#include "workstation/cli/command_session.h"
+
+#include <nlohmann/json.hpp>
+
+#include "workstation/cli/chip_option.h"
+#include "workstation/cli/orvik_cli.h"
+#include "workstation/operations/operation_texts.h"
+#include "workstation/shell/init_parameters.h"
+
+namespace workstation::cli {
+namespace {
+
+using enum link::LinkStatusCode;
+
+const char* OutcomeName(int code) {
+  constexpr const char* kNames[] = {"succeeded", "failed", "bad-input", "no-adapter"};
+  return code >= 0 && code < 4 ? kNames[code] : "failed";
+}
+
+FrameOutput OutputFor(const CommandContext& context) {
+  if (context.options.json) return FrameOutput::kJsonLines;
+  return context.out_is_terminal ? FrameOutput::kLiveTable : FrameOutput::kLines;
+}
+
+session::SessionOptions OptionsFor(const CommandContext& context, int IC_type, debugger::CsvTarget csv_target) {
+  session::SessionOptions options;
+  options.adapter = context.options.adapter;
+  options.parameters = ParametersPath(context.options);
+  options.chip = IC_type;
+  options.language = context.options.language;
+  options.link_timings.answer_wait = std::chrono::milliseconds(context.options.answer_wait_ms);
+  // As with the programming commands: three answer times of silence are a lost adapter.
+  options.debug.timings.watchdog = std::chrono::milliseconds(3 * context.options.answer_wait_ms);
+  // A command ends its run at once: nobody switches tabs on a terminal.
+  options.debug.timings.stop_after_pause = std::chrono::milliseconds(0);
+  if (csv_target) options.debug.csv_target = std::move(csv_target);
+  return options;
+}
+
+}  // namespace
+
+int ExitCodeOf(operations::OperationOutcome outcome) {
+  switch (outcome) {
+    case operations::OperationOutcome::kSucceeded:
+      return kSuccess;
+    case operations::OperationOutcome::kTimedOut:
+    case operations::OperationOutcome::kNone:  // still waiting
+      return kNoAdapter;
+    case operations::OperationOutcome::kFailed:
+      return kRefused;
+  }
+  return kRefused;
+}
+
+CommandSession::CommandSession(const CommandContext& context, const SessionRequest& request)
+    : context_(context),
+      view_(request.lines_to_stderr ? context.err : context.out, context.err, context.options.json,
+            context.err_is_terminal),
+      debug_view_(context.out, view_, OutputFor(context)) {}
+
+CommandSession::~CommandSession() {
+  queue_.Close();
+  workstation_.reset();
+}
+
+std::unique_ptr<CommandSession> CommandSession::Open(const CommandContext& context, int IC_type, std::string& error,
+                                                     SessionRequest request) {
+  std::unique_ptr<CommandSession> session(new CommandSession(context, request));
+  session->workstation_ =
+      session::WorkstationSession::Open(OptionsFor(context, IC_type, std::move(request.csv_target)),
+                                        {session->queue_, session->view_, session->debug_view_}, error);
+  if (!session->workstation_) return nullptr;
+  session->debug_view_.Watch(session->workstation_->debug());
+  return session;
+}
+
+std::optional<int> CommandSession::Connect() {
+  std::optional<int> code;
+  auto& link = workstation_->link();
+  Run([&] { workstation_->Discover(); },
+      [&](const link::LinkStatus& status) {
+        switch (status.code) {
+          case ST_NO_DEVICE:
+            code = kNoAdapter;
+            return true;
+          case ST_VERSION_OK:
+            return true;
+          case ST_VERSION_BAD:
+            code = kRefused;
+            return true;
+          default:
+            return false;
+        }
+      });
+  if (!link.is_open() && !code) code = kNoAdapter;
+  if (link.version_text().empty() && !code) code = kNoAdapter;
+  return code;
+}
+
+bool CommandSession::Pump(const Done& done, bool& stop) {
+  const auto quiet = std::chrono::milliseconds(3 * context_.options.answer_wait_ms);
+  for (;;) {
+    const auto event = workstation_->HandleNext(queue_, quiet);
+    if (!event) return false;
+    if (const auto* status = std::get_if<link::LinkStatus>(&*event)) {
+      stop = done ? done(*status) : view_.finished();
+      return true;
+    }
+  }
+}
+
+int CommandSession::Run(const std::function<void()>& start, const Done& done) {
+  view_.ResetFinished();
+  start();
+  bool stop = done ? false : view_.finished();  // some chains end before any answer
+  while (!stop) {
+    if (!Pump(done, stop)) {
+      view_.AppendMessage(operations::texts::kTimeout.Pick(context_.options.language));
+      return kNoAdapter;
+    }
+  }
+  if (!done) FinishExchange();
+  // A step that is no operation of its own (entering trim mode) has no outcome.
+  const auto outcome = operations().outcome();
+  return outcome == operations::OperationOutcome::kNone ? kSuccess : ExitCodeOf(outcome);
+}
+
+// The finish routine sent CMD_EXIT_PROG; its answer may still report a
+// target that stayed in programming mode.
+void CommandSession::FinishExchange() {
+  bool stop = false;
+  const Done exit_answer = [](const link::LinkStatus& status) { return status.code == ST_EXIT_PROG; };
+  while (!stop && Pump(exit_answer, stop)) {
+  }
+}
+
+int CommandSession::Report(int code, nlohmann::json extra) {
+  // The chip used becomes the default of the next run, as closing the window saves it.
+  auto& parameters = workstation_->parameters();
+  if (shell::ReadSavedIcType(parameters) != IC_type()) shell::SaveIcType(parameters, IC_type());
+  if (!context_.options.json) return code;
+  const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  nlohmann::json report{{"outcome", OutcomeName(code)},
+                        {"exit_code", code},
+                        {"ic_type", IC_type()},
+                        {"messages", view_.messages()},
+                        {"checksum", buffers().write.checksum},
+                        {"elapsed_s", elapsed}};
+  report.update(extra);
+  context_.out << report.dump() << '\n';
+  return code;
+}
+
+int RunConnected(const CommandContext& context, int IC_type, const SessionBody& body, SessionRequest request) {
+  std::string error;
+  auto session = CommandSession::Open(context, IC_type, error, std::move(request));
+  if (!session) {
+    context.err << error << '\n';
+    return kBadInput;
+  }
+  nlohmann::json extra = nlohmann::json::object();
+  if (const auto refused = session->Connect()) return session->Report(*refused, extra);
+  const int code = body(*session, extra);
+  return session->Report(code, extra);
+}
+
+}  // namespace workstation::cli

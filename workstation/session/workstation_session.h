@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "common/hid/transport.h"
+#include "common/ini/private_profile.h"
+#include "workstation/chippages/chip_pages.h"
+#include "workstation/debugger/ctk_parameters.h"
+#include "workstation/debugger/debug_session.h"
+#include "workstation/debugger/debug_view.h"
+#include "workstation/images/eeprom_grid.h"
+#include "workstation/images/programming_buffers.h"
+#include "workstation/link/adapter_link.h"
+#include "workstation/link/link_events.h"
+#include "workstation/link/queued_sink.h"
+#include "workstation/operations/programming_operations.h"
+#include "workstation/operations/programming_view.h"
+#include "workstation/session/session_options.h"
+#include "workstation/shell/workstation_state.h"
+
+namespace workstation::session {
+
+// What the front end supplies: where the link's events go (the window posts
+// them to its thread, the command line queues them) and the two pages' views.
+struct FrontEnd {
+  link::LinkEventSink& sink;
+  operations::ProgrammingView& programming;
+  debugger::DebugView& debug;
+};
+
+// Which tab of the main window shows.
+enum class Tab { kProgramming, kDebug };
+
+// One running workstation: the link to one adapter, the chip pages, the
+// programming page's buffers and operations, and the debug page, with the
+// main window's rules (chip and language changes, device arrival and
+// removal, tab switches, shutdown). No window and no thread of its own: the
+// front end calls it from one thread and hands it the link's events there.
+// The command line, the window and the tests differ only in the front end.
+class WorkstationSession {
+ public:
+  // nullptr with `error` set when the adapter option names no transport.
+  static std::unique_ptr<WorkstationSession> Open(SessionOptions options, FrontEnd front, std::string& error);
+  // Over a transport the caller chose (a test's tap, one of several adapters).
+  static std::unique_ptr<WorkstationSession> Open(SessionOptions options, FrontEnd front,
+                                                  std::unique_ptr<common::hid::Transport> transport);
+  ~WorkstationSession();
+  WorkstationSession(const WorkstationSession&) = delete;
+  WorkstationSession& operator=(const WorkstationSession&) = delete;
+
+  [[nodiscard]] int IC_type() const { return state_.IC_type; }
+  [[nodiscard]] common::text::Language language() const { return state_.language; }
+  [[nodiscard]] const SessionOptions& options() const { return options_; }
+  common::ini::PrivateProfile& parameters() { return parameters_; }
+  link::AdapterLink& link() { return *link_; }
+  chippages::ChipPages& pages() { return *pages_; }
+  images::ProgrammingBuffers& buffers() { return *buffers_; }
+  operations::ProgrammingOperations& programming() { return *programming_; }
+  debugger::DebugSession& debug() { return *debug_; }
+  debugger::CtkParameters& ctk() { return ctk_; }
+
+  // The main window's rules.
+  void SelectChip(int IC_type);  // the chip list changed
+  void SetLanguage(common::text::Language language);
+  void Discover();  // "USB通信", and the programming page's start
+  void DeviceChanged(const common::hid::DeviceEvent& event);
+  void SwitchTab(Tab tab);
+  // Writes the chip to Parameters.ini, stops a debug run (or tells the
+  // adapter to stop one), closes the link. Returns the settings write's error.
+  std::string Shutdown();
+
+  // An in-place edit of either EEPROM table: stored where the chip keeps its
+  // EEPROM data to write (nowhere for a chip without an EEPROM).
+  void EditEepromCell(const images::EepromCellEdit& edit);
+
+  // Arrivals and removals of devices, delivered on the watcher's thread
+  // until the watch is destroyed; the front end hands them to DeviceChanged
+  // on its own thread.
+  [[nodiscard]] std::unique_ptr<common::hid::DeviceWatch> WatchDevices(
+      std::function<void(const common::hid::DeviceEvent&)> on_change);
+
+  // The link's events, on the front end's thread.
+  void Handle(const link::LinkStatus& status) { programming_->HandleStatus(status); }
+  void Handle(const link::DebugStatus& status) { debug_->HandleStatus(status); }
+  // The next event waiting in `queue`, handled; nullopt when none came within `quiet`.
+  using QueuedEvent = std::variant<link::LinkStatus, link::DebugStatus, std::string>;
+  std::optional<QueuedEvent> HandleNext(link::QueuedSink& queue, std::chrono::milliseconds quiet);
+
+ private:
+  WorkstationSession(SessionOptions options, FrontEnd front);
+
+  const SessionOptions options_;
+  FrontEnd front_;
+  shell::WorkstationState state_;
+  common::ini::PrivateProfile parameters_;
+  std::unique_ptr<common::hid::Transport> transport_;
+  std::unique_ptr<images::ProgrammingBuffers> buffers_ = std::make_unique<images::ProgrammingBuffers>();
+  std::unique_ptr<chippages::ChipPages> pages_ = std::make_unique<chippages::ChipPages>();
+  debugger::CtkParameters ctk_;
+  std::unique_ptr<link::AdapterLink> link_;
+  std::unique_ptr<operations::ProgrammingOperations> programming_;
+  std::unique_ptr<debugger::DebugSession> debug_;
+};
+
+}  // namespace workstation::session
