@@ -31,8 +31,6 @@ session::SessionOptions OptionsFor(const CommandContext& context, int IC_type, d
   options.link_timings.answer_wait = std::chrono::milliseconds(context.options.answer_wait_ms);
   // As with the programming commands: three answer times of silence are a lost adapter.
   options.debug.timings.watchdog = std::chrono::milliseconds(3 * context.options.answer_wait_ms);
-  // A command ends its run at once: nobody switches tabs on a terminal.
-  options.debug.timings.stop_after_pause = std::chrono::milliseconds(0);
   if (csv_target) options.debug.csv_target = std::move(csv_target);
   return options;
 }

@@ -32,9 +32,9 @@ void DebugRun::PumpWhile(const std::function<bool()>& going) {
 
 void DebugRun::EndRun() {
   session_.debug_view().Finish();  // with the run's link values, which Stop clears
-  if (page().EndRun()) {
-    while (page().run_state() == debugger::RunState::kPaused) PumpOnce();
-  }
+  // Nobody switches tabs on a terminal: the stop follows the pause at once,
+  // and frames still on their way are not shown.
+  if (page().EndRun()) page().OnTimer(debugger::DebugTimer::kStopAfterPause);
 }
 
 }  // namespace workstation::cli

@@ -250,6 +250,11 @@ void ProgrammingOperations::WriteTrim() {
 
 void ProgrammingOperations::SwitchChip() {
   if (chip() == nullptr) return;
+  // A page that serves several chips adapts to the one it is about to show.
+  if (chip()->page_told_variant) {
+    const auto kind = trim_mode_ ? chippages::PageKind::kTrim : chippages::PageKind::kConfiguration;
+    pages_.Load(IC_type(), kind, parameters_, language());
+  }
   view_.SwitchChipPages();
   const bool eeprom_buttons = chip()->eeprom == shell::EepromKind::kEepromBuffers ||
                               (chip()->eeprom == shell::EepromKind::kFlashBlock && !trim_mode_);
