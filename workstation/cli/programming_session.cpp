@@ -45,6 +45,7 @@ std::unique_ptr<ProgrammingSession> ProgrammingSession::Open(const CommandContex
   if (!session->adapter_) return nullptr;
   auto& state = session->adapter_->state;
   // The pages start from the settings as the window's do.
+  session->pages_ = std::make_unique<chippages::ChipPages>(session->parameters_, IC_type, context.options.language);
   for (const auto kind : {chippages::PageKind::kConfiguration, chippages::PageKind::kTrim}) {
     session->pages_->Load(IC_type, kind, session->parameters_, context.options.language);
   }

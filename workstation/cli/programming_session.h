@@ -60,7 +60,7 @@ class ProgrammingSession {
   common::ini::PrivateProfile parameters_;
   CliView view_;
   std::unique_ptr<images::ProgrammingBuffers> buffers_ = std::make_unique<images::ProgrammingBuffers>();
-  std::unique_ptr<chippages::ChipPages> pages_ = std::make_unique<chippages::ChipPages>();
+  std::unique_ptr<chippages::ChipPages> pages_;
   std::unique_ptr<AdapterSession> adapter_;
   std::unique_ptr<operations::ProgrammingOperations> operations_;
 };

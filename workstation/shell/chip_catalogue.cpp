@@ -55,7 +55,7 @@ constexpr std::array<ChipEntry, 14> kCatalogue{{
     {8, "ZQ4902AM", kMcu01, false, kNoEeprom, 16320,
      "CheckSum Value：0x%08x",
      {"ZQ4902AM不支持超过16k的文件!", "ZQ4902AM Error!The size of the file exceeds 16k!"},
-     kConfigByte, "ZQ4902AM MP_", kVx, 0x3FC0},
+     kConfigByte, "ZQ4902AM MP_", kVx, 0x3FC0, true},
     {9, "ZQ4802AM16", kMcu01, false, kNoEeprom, 16320,
      "CheckSum Value：0x%08x",
      {"ZQ4802Am16不支持超过16k的文件!", "ZQ4802Am16 Error!The size of the file exceeds 16k!"},

@@ -59,6 +59,9 @@ struct ChipEntry {
   std::string_view file_name_prefix;
   std::span<const std::string_view> extensions;  // production-file extensions, without the dot
   std::uint32_t plain_read_length;               // bytes a plain flash read asks the chip for
+  // The MCU01 pages write the chip's variant into bit 0 of CFG1 and CFG2: set
+  // for the ZQ4902AM, clear for the ZQ4802AM16 (and unused by other families).
+  bool mcu01_variant_bit = false;
 };
 
 [[nodiscard]] std::span<const ChipEntry> ChipCatalogue();
