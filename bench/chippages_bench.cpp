@@ -19,7 +19,7 @@ std::filesystem::path FullParametersIni() {
       std::filesystem::temp_directory_path() / ("orvik-bench-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
   common::ini::PrivateProfile parameters(folder / "Parameters.ini");
-  ChipPages pages;
+  ChipPages pages(parameters, 0);
   for (int type = 0; type <= 13; ++type) {
     for (const PageKind kind : {PageKind::kConfiguration, PageKind::kTrim}) {
       pages.Load(type, kind, parameters);
@@ -29,18 +29,13 @@ std::filesystem::path FullParametersIni() {
   return parameters.path();
 }
 
-// One page of each pair per family, as at start-up (multi-chip pages with the first type they serve).
-constexpr int kStartupTypes[] = {0, 1, 2, 3, 5, 8, 10, 13};
-
+// Creation runs every page's initialisation, which loads its settings, with
+// the chip the workstation last closed with.
 void CreateAndLoadAllPages(benchmark::State& state) {
   const auto path = FullParametersIni();
   const common::ini::PrivateProfile parameters(path);
   for (auto _ : state) {
-    ChipPages pages;
-    for (const int type : kStartupTypes) {
-      pages.Load(type, PageKind::kConfiguration, parameters);
-      pages.Load(type, PageKind::kTrim, parameters);
-    }
+    ChipPages pages(parameters, 3);
     benchmark::DoNotOptimize(pages.Page(0, PageKind::kConfiguration));
   }
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));

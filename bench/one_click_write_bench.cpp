@@ -97,8 +97,8 @@ struct Bench {
   QueuedSink sink;
   QuietView view;
   std::unique_ptr<ProgrammingBuffers> buffers = std::make_unique<ProgrammingBuffers>();
-  workstation::chippages::ChipPages pages;
   common::ini::PrivateProfile parameters{""};
+  workstation::chippages::ChipPages pages{parameters, kChip};
   std::unique_ptr<AdapterLink> link;
   std::unique_ptr<ProgrammingOperations> operations;
 };

@@ -1,5 +1,6 @@
 #include "workstation/chippages/chip_page.h"
 
+#include <bit>
 #include <stdexcept>
 
 #include "common/text/format.h"
@@ -147,6 +148,17 @@ void ChipPage::SetEntries(int control_id, std::vector<std::string> entries) {
 int ChipPage::loaded_selection(int control_id) const {
   const auto found = loaded_selections_.find(control_id);
   return found == loaded_selections_.end() ? -1 : found->second;
+}
+
+std::uint8_t ChipPage::LoadedFields(std::initializer_list<int> control_ids) const {
+  std::uint8_t built = 0;
+  for (const int id : control_ids) {
+    // A list's field is the bits its handler rewrites.
+    const std::uint8_t field = control_model(id).choices.at(0).at(0).clear;
+    const auto index = static_cast<unsigned>(loaded_selection(id));
+    built |= static_cast<std::uint8_t>((index << std::countr_zero(field)) & field);
+  }
+  return built;
 }
 
 void ChipPage::ShowSelection(int control_id, int entry) {

@@ -52,7 +52,7 @@ class ChipPage {
   void SetText(int control_id, const std::string& text);
 
   // Configuration pages: shows or hides the trim-derived groups and the save button.
-  void ShowTrimFields(bool show);
+  virtual void ShowTrimFields(bool show);
   void Enable(std::initializer_list<int> control_ids, bool enabled);
 
  protected:
@@ -70,6 +70,10 @@ class ChipPage {
   void ShowSelection(int control_id, int entry);
   // The index LoadSettings read for a list, even one the list does not (yet) hold.
   [[nodiscard]] int loaded_selection(int control_id) const;
+  // The loaded indexes of these boxes, each in its own field, ORed together:
+  // how a page builds a byte that has no key of its own. An index the list
+  // does not hold keeps the bits it stands for within its field.
+  [[nodiscard]] std::uint8_t LoadedFields(std::initializer_list<int> control_ids) const;
   void FormatLabel(int byte_index, bool after_change);
   void FormatAllLabels();
   void ApplyWrites(const Writes& writes, bool after_change);

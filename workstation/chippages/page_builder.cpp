@@ -54,6 +54,11 @@ ControlModel Disabled(ControlModel control) {
   return control;
 }
 
+ControlModel FilledOnLoad(ControlModel control) {
+  control.filled_on_load = true;
+  return control;
+}
+
 std::vector<std::string> Numbers(int first, int last) {
   std::vector<std::string> texts;
   for (int i = first; i <= last; ++i) texts.push_back(std::to_string(i));

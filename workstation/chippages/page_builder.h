@@ -33,6 +33,8 @@ namespace workstation::chippages {
 // The same control, hidden until trim mode was left / disabled in the dialog resource.
 [[nodiscard]] ControlModel TrimField(ControlModel control);
 [[nodiscard]] ControlModel Disabled(ControlModel control);
+// The same list, empty until the page loads and fills it.
+[[nodiscard]] ControlModel FilledOnLoad(ControlModel control);
 
 // "1", "2", … as list texts.
 [[nodiscard]] std::vector<std::string> Numbers(int first, int last);

@@ -38,6 +38,7 @@ struct ControlModel {
   std::optional<EditRule> edit{};      // edit fields
   bool enabled = true;                 // as the dialog resource has it
   bool trim_field = false;             // hidden until trim mode was left (ShowTrimFields)
+  bool filled_on_load = false;         // a list the page fills when it loads, so `entries` starts empty
 };
 
 struct ByteModel {

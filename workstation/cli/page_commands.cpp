@@ -31,17 +31,21 @@ struct PageArguments {
 // The chosen chip's page, loaded from the Parameters.ini the options name.
 struct LoadedPage {
   int IC_type = 0;
-  std::unique_ptr<chippages::ChipPages> pages = std::make_unique<chippages::ChipPages>();
+  std::unique_ptr<chippages::ChipPages> pages;
   common::ini::PrivateProfile parameters{""};
   chippages::ChipPage* page = nullptr;
 };
 
+// Each run starts the pages afresh, as a window that was just opened: a
+// configuration page shows its trim-derived fields only after trim mode was
+// left, which one run cannot do.
 std::optional<LoadedPage> Load(const CommandContext& context, bool trim, std::string& error) {
   const auto IC_type = ResolveChip(context.options, error);
   if (!IC_type) return std::nullopt;
   LoadedPage loaded;
   loaded.IC_type = *IC_type;
   loaded.parameters = common::ini::PrivateProfile(ParametersPath(context.options));
+  loaded.pages = std::make_unique<chippages::ChipPages>(loaded.parameters, *IC_type, context.options.language);
   const chippages::PageKind kind = trim ? chippages::PageKind::kTrim : chippages::PageKind::kConfiguration;
   loaded.page = loaded.pages->Page(*IC_type, kind);
   if (loaded.page == nullptr) {
@@ -165,6 +169,13 @@ bool Assign(chippages::ChipPage& page, const std::string& assignment, std::strin
     error = "no control '" + name + "' on " + page.model().class_name + " (see orvik-cli page show)";
     return false;
   }
+  // Hidden fields may be set (the window shows them once trim mode was
+  // left); a disabled one no user can change.
+  if (!page.control(model->id).enabled) {
+    error = fmt::format("{} {}: disabled on {}, so a user cannot change it there", model->id, model->caption,
+                        page.model().class_name);
+    return false;
+  }
   switch (model->kind) {
     case chippages::ControlKind::kCombo: {
       const auto& entries = page.control(model->id).entries;
@@ -197,6 +208,11 @@ int SetPage(const PageArguments& arguments, const CommandContext& context) {
   auto loaded = Load(context, arguments.trim, error);
   if (!loaded) {
     context.err << error << '\n';
+    return kBadInput;
+  }
+  if (loaded->page->model().save.empty()) {
+    context.err << loaded->page->model().class_name
+                << " saves nothing to Parameters.ini: its changes live only in the open page (nothing saved)\n";
     return kBadInput;
   }
   for (const std::string& assignment : arguments.assignments) {
@@ -244,8 +260,7 @@ int PageBytes(const PageArguments& arguments, const CommandContext& context) {
     steps = {pages.ConfigWordWrite(type)};
     if (auto second = pages.ConfigWordSecondStep(type); !second.empty()) steps.push_back(std::move(second));
   } else if (arguments.operation == "config-stage") {
-    if (type == 0 && pages.Page(0, chippages::PageKind::kConfiguration)->control(1053).checked &&
-        read_back->size() < 2) {
+    if (type == 0 && pages.Zq3120Locked() && read_back->size() < 2) {
       context.err << "the ZQ3120 lock keeps the chip's words 0 and 1: give them with --read-back XX,YY\n";
       return kBadInput;
     }

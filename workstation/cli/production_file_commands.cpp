@@ -41,9 +41,8 @@ int Create(const VxArguments& arguments, const CommandContext& context) {
   images::Notices notices = opened.notices;
 
   // The configuration byte comes from the chip's page as Parameters.ini keeps it.
-  auto pages = std::make_unique<chippages::ChipPages>();
-  pages->Load(opened.IC_type, chippages::PageKind::kConfiguration,
-              common::ini::PrivateProfile(ParametersPath(context.options)), language);
+  auto pages = std::make_unique<chippages::ChipPages>(common::ini::PrivateProfile(ParametersPath(context.options)),
+                                                      opened.IC_type, language);
   const auto plan = images::PlanProductionFile(*image, opened.IC_type, pages->ProductionFileBytes(opened.IC_type),
                                                arguments.mode, std::chrono::system_clock::now(), language, notices);
   std::filesystem::path written;

@@ -229,10 +229,8 @@ void ProgrammingOperations::ToggleTrimMode() {
   } else {
     view_.SetControlText(kTrimToggle, texts::kTrimEnter);
     pages_.Load(IC_type(), chippages::PageKind::kConfiguration, parameters_, language());
-    if (IC_type() != 13) {
-      if (chippages::ChipPage* page = pages_.Page(IC_type(), chippages::PageKind::kConfiguration)) {
-        page->ShowTrimFields(true);
-      }
+    if (chippages::ChipPage* page = pages_.Page(IC_type(), chippages::PageKind::kConfiguration)) {
+      page->ShowTrimFields(true);
     }
     if (facts().config_word_steps > 0) Enable({kWriteConfig}, true);
     link_.SendCommand(CMD_EXIT_PROG);

@@ -14,9 +14,9 @@ namespace workstation::session {
 // What a workstation session is opened with: the front end's choices, and
 // the time limits tests shorten.
 struct SessionOptions {
-  std::string adapter = "hid";               // hid, sim or tcp:HOST:PORT
-  std::filesystem::path parameters;          // Parameters.ini
-  std::optional<int> chip;                   // IC_type; else the chip the workstation last closed with
+  std::string adapter = "hid";       // hid, sim or tcp:HOST:PORT
+  std::filesystem::path parameters;  // Parameters.ini
+  std::optional<int> chip;           // IC_type; else the chip the workstation last closed with
   common::text::Language language = common::text::Language::kChinese;
   link::LinkTimings link_timings;
   debugger::DebugOptions debug;

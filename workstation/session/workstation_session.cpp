@@ -41,6 +41,7 @@ std::unique_ptr<WorkstationSession> WorkstationSession::Open(SessionOptions opti
   s.state_.IC_type = IC_type;
   s.state_.language = s.options_.language;
   // The pages start from the settings, as the programming page creates them.
+  s.pages_ = std::make_unique<chippages::ChipPages>(s.parameters_, IC_type, s.options_.language);
   for (const auto kind : {chippages::PageKind::kConfiguration, chippages::PageKind::kTrim}) {
     s.pages_->Load(IC_type, kind, s.parameters_, s.options_.language);
   }

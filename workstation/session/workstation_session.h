@@ -98,7 +98,7 @@ class WorkstationSession {
   common::ini::PrivateProfile parameters_;
   std::unique_ptr<common::hid::Transport> transport_;
   std::unique_ptr<images::ProgrammingBuffers> buffers_ = std::make_unique<images::ProgrammingBuffers>();
-  std::unique_ptr<chippages::ChipPages> pages_ = std::make_unique<chippages::ChipPages>();
+  std::unique_ptr<chippages::ChipPages> pages_;
   debugger::CtkParameters ctk_;
   std::unique_ptr<link::AdapterLink> link_;
   std::unique_ptr<operations::ProgrammingOperations> programming_;

@@ -183,9 +183,35 @@ TEST_F(Mcu01Test, StoredValuesOutsideTheListsKeepTheirBytes) {
   EXPECT_EQ(page.byte(1), 0xFF);
   EXPECT_EQ(page.control(1397).selection, -1);
   EXPECT_EQ(page.control(1394).selection, -1);
-  EXPECT_EQ(page.byte(3), 0x14) << "CFG3 is built from the stored index";
+  EXPECT_EQ(page.byte(3), 0x04) << "CFG3 takes the stored index within its field";
   EXPECT_EQ(page.byte(4), 44);
   EXPECT_EQ(page.control(1396).selection, -1) << "entry 44 is beyond the 32 oscillator entries";
+}
+
+// CFG2 and CFG3 have no keys of their own: each stored index goes into its
+// own field, and one the list does not hold (such as the -1 a save stores for
+// an empty box) keeps the bits it stands for there.
+TEST_F(Mcu01Test, BuiltBytesPutEachStoredIndexIntoItsField) {
+  struct Case {
+    int type;
+    int bg_lp, iref, ldo_drive, bor_vth;
+    std::uint8_t cfg2, cfg3;
+  };
+  for (const Case& c : {Case{8, 5, -1, 2, -1, 0xBF, 0x2F}, Case{9, -1, 4, -1, 6, 0xE8, 0x36}}) {
+    const std::string chip = c.type == 8 ? "ZQ4902AM" : "ZQ4802AM16";
+    dir_.Write("Parameters.ini", "[ZQ4802AXCFGS]\nm_com_" + chip + "_ADJBGLP=" + std::to_string(c.bg_lp) + "\nm_com_" +
+                                     chip + "_ADJIREF=" + std::to_string(c.iref) + "\nm_n_" + chip +
+                                     "_ADJLDODRIVE=" + std::to_string(c.ldo_drive) + "\nm_n_" + chip +
+                                     "_ADJBORVTH=" + std::to_string(c.bor_vth) + "\n");
+    Mcu01ConfigPage config;
+    config.LoadSettings(parameters_, c.type, kChinese);
+    Mcu01TrimPage trim;
+    trim.LoadSettings(parameters_, c.type);
+    EXPECT_EQ(config.byte(2), c.cfg2) << c.type;
+    EXPECT_EQ(config.byte(3), c.cfg3) << c.type;
+    EXPECT_EQ(trim.byte(1), c.cfg2) << c.type;
+    EXPECT_EQ(trim.byte(2), c.cfg3) << c.type;
+  }
 }
 
 TEST_F(Mcu01Test, DetectionThresholdsMoveTogetherOnTheTrimPage) {

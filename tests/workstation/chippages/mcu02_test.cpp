@@ -167,6 +167,40 @@ TEST_F(Mcu02Test, TrimPageBuildsCfg1FromItsFieldsNotFromTheByteKey) {
   EXPECT_EQ(config_.byte(1), 99);
 }
 
+// Each stored index goes into its own field; one the list does not hold
+// (BOR_VTH's default 15, or the -1 a save stores for an empty box) keeps the
+// bits it stands for there.
+TEST_F(Mcu02Test, TrimPageCfg1PutsEachStoredIndexIntoItsField) {
+  struct Case {
+    int ldo;
+    int bor_vth;
+    std::uint8_t cfg1;
+  };
+  for (const Case& c : {Case{7, 15, 0x7F}, Case{7, -1, 0x7F}, Case{2, -1, 0x2F}, Case{-1, 3, 0x73}, Case{1, 2, 0x12}}) {
+    dir_.Write("Parameters.ini", "[MCU02CFGS]\nm_n_MCU02_ADJLDO=" + std::to_string(c.ldo) +
+                                     "\nm_n_MCU02_ADT_BORVTH=" + std::to_string(c.bor_vth) + "\n");
+    trim_.LoadSettings(parameters_, 11);
+    EXPECT_EQ(trim_.byte(0), c.cfg1) << c.ldo << ", " << c.bor_vth;
+  }
+}
+
+TEST_F(Mcu02Test, SavingAndReloadingKeepsTheBytesSent) {
+  const std::vector<std::uint8_t> trim_write = {127, 127, 255, 13, 78, 63, 31, 24, 100, 255, 255};
+  ASSERT_EQ(trim_.TrimWriteBytes(), trim_write);
+  ASSERT_EQ(trim_.Save(parameters_), "");
+  ASSERT_EQ(parameters_.ReadInt("MCU02CFGS", "m_n_MCU02_ADT_BORVTH", 0), -1) << "the box showed no entry";
+  trim_.LoadSettings(parameters_, 11);
+  EXPECT_EQ(trim_.TrimWriteBytes(), trim_write);
+  EXPECT_EQ(Shown(trim_, 1503), "7");
+
+  ASSERT_EQ(trim_.Save(parameters_), "");
+  config_.LoadSettings(parameters_, 11);
+  EXPECT_EQ(config_.byte(1), 0x7F) << "the trim result reaches the configuration write";
+  ASSERT_EQ(config_.Save(parameters_), "");
+  trim_.LoadSettings(parameters_, 11);
+  EXPECT_EQ(trim_.TrimWriteBytes(), trim_write);
+}
+
 TEST_F(Mcu02Test, ReadBackConfigurationShowsEveryChoiceItEncodes) {
   std::array<std::uint8_t, 14> read{};
   read[0] = 0x02;

@@ -166,7 +166,7 @@ TEST_F(Zq3103Test, UnknownTypeOnlyFormatsTheLabels) {
 TEST_F(Zq3103Test, InitialisationShowsOnlyTheLockedProtectionBoxes) {
   EXPECT_EQ(config_.title(), "ZQ3103/3160配置字界面");
   EXPECT_EQ(trim_.title(), "ZQ3103/3160修调界面");
-  config_.Initialise(parameters_, 4);
+  config_.Initialise(parameters_, 4, common::text::Language::kChinese);
   for (const int id : {1190, 1191}) {
     EXPECT_TRUE(config_.control(id).visible);
     EXPECT_FALSE(config_.control(id).enabled);
@@ -182,7 +182,7 @@ TEST_F(Zq3103Test, InitialisationShowsOnlyTheLockedProtectionBoxes) {
 }
 
 TEST_F(Zq3103Test, ProductionFileUserByteSetsTheProtectionBoxes) {
-  config_.Initialise(parameters_, 3);
+  config_.Initialise(parameters_, 3, common::text::Language::kChinese);
   struct Case {
     std::uint8_t cfg0;
     bool inf;

@@ -167,7 +167,7 @@ TEST_F(Zq3106Test, TrimPageHoldsNothingUntilLoadedAndUnknownTypesOnlyFormatLabel
 }
 
 TEST_F(Zq3106Test, InitialisationShowsOnlyTheLockedProtectionBoxes) {
-  config_.Initialise(parameters_, 5);
+  config_.Initialise(parameters_, 5, common::text::Language::kChinese);
   for (const int id : {1271, 1272}) {
     EXPECT_TRUE(config_.control(id).visible);
     EXPECT_FALSE(config_.control(id).enabled);
@@ -181,7 +181,7 @@ TEST_F(Zq3106Test, InitialisationShowsOnlyTheLockedProtectionBoxes) {
 }
 
 TEST_F(Zq3106Test, ProductionFileUserByteSetsTheProtectionBoxes) {
-  config_.Initialise(parameters_, 7);
+  config_.Initialise(parameters_, 7, common::text::Language::kChinese);
   struct Case {
     std::uint8_t cfg0;
     bool inf;

@@ -35,7 +35,7 @@ TEST_F(Zq3120Test, DefaultsWithoutParametersIni) {
       {1030, "2.496 V"}, {1031, "501.4 KHz"}, {1034, "关"},      {1035, "关"}, {1036, "0"},
       {1037, "12 MHz"},  {1044, "关"},        {1045, "f/2 MHz"}, {1046, "关"}, {1047, "f/1 MHz"}};
   for (const auto& [id, text] : config_shown) EXPECT_EQ(Shown(config_, id), text) << id;
-  EXPECT_TRUE(config_.locked());
+  EXPECT_TRUE(config_.KeepsChipWords());
   EXPECT_EQ(config_.label(0), "CFG_0 = 0x0f");
   EXPECT_EQ(config_.label(1), "CFG_1 = 0x87");
   EXPECT_EQ(config_.label(2), "CFG_2 = 0x07");
@@ -140,7 +140,7 @@ TEST_F(Zq3120Test, LockFreezesTheCfg0AndCfg1Choices) {
 
   dir_.Write("Parameters.ini", "[ZQ3120CFGS]\r\nm_check_lock=0\r\n");
   config_.LoadSettings(parameters_);
-  EXPECT_FALSE(config_.locked());
+  EXPECT_FALSE(config_.KeepsChipWords());
   for (const int id : kUserBoxes) EXPECT_TRUE(config_.control(id).enabled) << id;
 }
 
@@ -170,8 +170,8 @@ TEST_F(Zq3120Test, ConfigurationSaveWritesEveryKeyInOrder) {
   reloaded.LoadSettings(parameters_);
   EXPECT_EQ(reloaded.control(1030).selection, 0);
   EXPECT_EQ(reloaded.control(1047).selection, 2);
-  EXPECT_FALSE(reloaded.locked());
-  EXPECT_EQ(reloaded.ConfigWriteBytes(), (Bytes{0x03, 0x87, 0x47}));
+  EXPECT_FALSE(reloaded.KeepsChipWords());
+  EXPECT_EQ(reloaded.ConfigStageBytes({}), (Bytes{0x03, 0x87, 0x47}));
 }
 
 TEST_F(Zq3120Test, TrimSaveWritesItsKeysIntoBothSections) {
@@ -201,11 +201,11 @@ TEST_F(Zq3120Test, TrimResultsReachTheConfigurationPageAndLeaveCfg2Alone) {
   ASSERT_EQ(trim_.Save(parameters_), "");
 
   config_.LoadSettings(parameters_);
-  EXPECT_EQ(config_.ConfigWriteBytes(), (Bytes{0x03, 0xE7, 0x05}));
+  EXPECT_EQ(config_.ConfigStageBytes({}), (Bytes{0x03, 0xE7, 0x05}));
   EXPECT_EQ(Shown(config_, 1030), "2.240 V");
   EXPECT_EQ(Shown(config_, 1037), "32 MHz");
   EXPECT_EQ(Shown(config_, 1046), "开");
-  EXPECT_TRUE(config_.locked());
+  EXPECT_TRUE(config_.KeepsChipWords());
 }
 
 }  // namespace

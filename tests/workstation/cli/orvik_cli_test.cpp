@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -181,6 +182,83 @@ TEST_F(OrvikCliTest, PageCommandsRefuseWhatTheyCannotDo) {
     EXPECT_NE(result.err, "");
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Parameters.ini")) << "a refused change saves nothing";
+}
+
+// The command line changes a page only as a user could: a disabled box is
+// refused, a hidden one (trim-derived fields before trim mode was left) is not.
+TEST_F(OrvikCliTest, PageSetRefusesWhatTheWindowKeepsDisabled) {
+  const std::string settings = dir_.path().string();
+  struct Case {
+    const char* chip;
+    const char* assignment;
+  };
+  for (const Case& c : {
+           Case{"ZQ3150", "1191=1"},           // main read protection
+           Case{"ZQ3160", "inf写擦除保护=0"},  // by caption
+           Case{"ZQ3106/2701/02A", "1272=1"}, Case{"ZQ4802AM16", "1364=1"},
+           Case{"ZQ3120", "1030=3"},  // held by the lock, which is on by default
+           Case{"ZQ3101", "1063=0"},  // the test-Rb box only the trim page changes
+       }) {
+    SCOPED_TRACE(std::string(c.chip) + " " + c.assignment);
+    const auto result = Cli({"page", "set", "--chip", c.chip, "--settings", settings, c.assignment});
+    EXPECT_EQ(result.code, kBadInput);
+    EXPECT_EQ(result.out, "");
+    const std::string control = std::string(c.assignment).substr(0, std::string(c.assignment).find('='));
+    EXPECT_NE(result.err.find(control), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("disabled"), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Parameters.ini")) << "a refused change saves nothing";
+  EXPECT_EQ(Cli({"page", "bytes", "--for", "config-stage", "--chip", "ZQ3150", "--settings", settings}).out, "03\n")
+      << "one-click writes keep the unprotected user byte";
+
+  const auto unlocked = Cli({"page", "set", "--chip", "ZQ3120", "--settings", settings, "1053=0", "1030=0"});
+  ASSERT_EQ(unlocked.code, kSuccess) << unlocked.err;
+  EXPECT_EQ(Cli({"page", "bytes", "--for", "config-stage", "--chip", "0", "--settings", settings}).out, "03 87 07\n");
+  const auto hidden = Cli({"page", "set", "--chip", "ZQ3150", "--settings", settings, "1196=3"});
+  ASSERT_EQ(hidden.code, kSuccess) << hidden.err;
+  EXPECT_EQ(Cli({"page", "bytes", "--for", "config-write", "--chip", "3", "--settings", settings}).out,
+            "03 3F 1F 1F 06 05 FF FF FF FF\n");
+}
+
+TEST_F(OrvikCliTest, PageShowMarksTheTrimFieldsHiddenUntilTrimModeWasLeft) {
+  const std::string settings = dir_.path().string();
+  const auto shown = Cli({"page", "show", "--chip", "ZQ3150", "--settings", settings});
+  ASSERT_EQ(shown.code, kSuccess) << shown.err;
+  EXPECT_NE(shown.out.find("  1191 main读保护: [ ] (disabled)\n"), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("  1196 ADJ_OSC(MHz): (no entry) (hidden)\n"), std::string::npos) << shown.out;
+
+  struct Case {
+    const char* chip;
+    std::vector<int> visible;
+    std::vector<int> hidden;
+  };
+  for (const Case& c : {
+           Case{"ZQ3120", {1030, 1031}, {1034, 1044, 1053}},
+           Case{"ZQ3101", {1055, 1056, 1057, 1058}, {1060, 1061, 1062, 1063, 1064}},
+           Case{"ZQ3102", {1088, 1089, 1090, 1091}, {1092, 1093, 1097, 1100}},
+           Case{"ZQ3105/54/07", {1271, 1272}, {1273, 1277, 1283}},
+           Case{"ZQ4902AM", {1363, 1364}, {1398, 1397, 1377}},
+           Case{"ZQ4904", {1423, 1424, 1425, 1362}, {1430, 1514, 1512}},
+           Case{"ZQ4902BMXX", {1599, 1362}, {1606, 1682}},
+       }) {
+    SCOPED_TRACE(c.chip);
+    const auto result = Cli({"page", "show", "--chip", c.chip, "--settings", settings, "--json"});
+    ASSERT_EQ(result.code, kSuccess) << result.err;
+    const auto page = nlohmann::json::parse(result.out);
+    std::map<int, bool> visible;
+    for (const auto& control : page["controls"]) visible[control["id"].get<int>()] = control["visible"].get<bool>();
+    for (const int id : c.visible) EXPECT_TRUE(visible.at(id)) << id;
+    for (const int id : c.hidden) EXPECT_FALSE(visible.at(id)) << id;
+  }
+}
+
+TEST_F(OrvikCliTest, PageSetOnAPageThatSavesNothingSaysSo) {
+  const auto result = Cli({"page", "set", "--chip", "ZQ4902BMXX", "--settings", dir_.path().string(), "1599=0"});
+  EXPECT_EQ(result.code, kBadInput);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("CMCU04"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("saves nothing"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Parameters.ini"));
 }
 
 }  // namespace

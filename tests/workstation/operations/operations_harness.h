@@ -110,7 +110,8 @@ class OperationsHarness {
   explicit OperationsHarness(const Setup& setup)
       : adapter(std::make_shared<TappedAdapter>(SimulatorFor(setup))),
         reach(test_support::ReachPeer(setup.via, adapter)),
-        parameters(dir / "Parameters.ini") {
+        parameters(dir / "Parameters.ini"),
+        pages(parameters, setup.IC_type, setup.language) {
     state.IC_type = setup.IC_type;
     state.language = setup.language;
     for (const auto kind :

@@ -2,26 +2,26 @@
 
 #include <bit>
 #include <stdexcept>
+#include <type_traits>
 
 #include "common/text/format.h"
 #include "workstation/chippages/families/mcu01_lists.h"
 #include "workstation/chippages/families/test_register.h"
 #include "workstation/chippages/page_builder.h"
+#include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::chippages {
 namespace {
 
 constexpr char kSection[] = "ZQ4802AXCFGS";
 constexpr int kNoLabelId = -1;  // the labels are addressed by byte, not by resource id
-constexpr int kTypeZQ4902AM = 8;
-constexpr int kTypeZQ4802AM16 = 9;
 
 enum ConfigByte { kCfg0 };
 enum ConfigControl { kInf = 1363, kMain = 1364, kVthEn = 1398 };
 enum TrimByte { kOscReg = 7 };
 
-constexpr Mcu01Page::Fields kConfigFields{1397, 1368, 1391, 1382, 1394, 1396, 1395, 1372, 1377, 1};
-constexpr Mcu01Page::Fields kTrimFields{1395, 1397, 1399, 1400, 1401, 1403, 1405, 1407, 1409, 0};
+constexpr Mcu01Fields kConfigFields{1397, 1368, 1391, 1382, 1394, 1396, 1395, 1372, 1377, 1};
+constexpr Mcu01Fields kTrimFields{1395, 1397, 1399, 1400, 1401, 1403, 1405, 1407, 1409, 0};
 
 constexpr TestRegisterIds kTestRegister{1412, 1413, 1319, 1414, 1415, 1416, 1417};
 
@@ -54,7 +54,28 @@ const std::vector<KeyRow> kKeys = {
     {"m_n_%s_OSC_REG", S::kByte, std::nullopt, PageKey{kOscReg, 24}},
 };
 
-const char* ChipName(int IC_type) { return IC_type == kTypeZQ4902AM ? "ZQ4902AM" : "ZQ4802AM16"; }
+// What the chip type changes on the two pages: the name in the keys and the titles.
+struct Variant {
+  int IC_type;
+  const char* key_name;
+  const char* chinese;
+  const char* english;
+  const char* trim;
+};
+constexpr Variant kVariants[] = {
+    {8, "ZQ4902AM", "ZQ4902AM配置字界面", "ZQ4902AM CONFIGS", "ZQ4902AM修调界面"},
+    {9, "ZQ4802AM16", "ZQ4802AM16配置字界面", "ZQ4802AM16 CONFIGS", "ZQ4802AM16配置字界面"},
+};
+const Variant* VariantOf(int IC_type) {
+  for (const Variant& variant : kVariants)
+    if (variant.IC_type == IC_type) return &variant;
+  return nullptr;
+}
+// Any other type reads and writes the ZQ4802AM16 keys.
+const char* ChipName(int IC_type) {
+  const Variant* variant = VariantOf(IC_type);
+  return variant != nullptr ? variant->key_name : kVariants[1].key_name;
+}
 
 // Load and save share one order.
 std::vector<Binding> Bindings(int IC_type, bool trim_page) {
@@ -82,7 +103,7 @@ struct FieldCaptions {
   const char* osc1m;
 };
 
-std::vector<ControlModel> TrimDerivedControls(const Mcu01Page::Fields& f, const FieldCaptions& captions) {
+std::vector<ControlModel> TrimDerivedControls(const Mcu01Fields& f, const FieldCaptions& captions) {
   const auto cfg = [&](int n) { return f.cfg1 + n - 1; };
   using namespace mcu01;
   return {
@@ -126,22 +147,6 @@ PageModel TrimModel() {
   return model;
 }
 
-struct Titles {
-  int IC_type;
-  const char* chinese;
-  const char* english;
-  const char* trim;
-};
-constexpr Titles kTitles[] = {
-    {kTypeZQ4902AM, "ZQ4902AM配置字界面", "ZQ4902AM CONFIGS", "ZQ4902AM修调界面"},
-    {kTypeZQ4802AM16, "ZQ4802AM16配置字界面", "ZQ4802AM16 CONFIGS", "ZQ4802AM16配置字界面"},
-};
-const Titles* TitlesOf(int IC_type) {
-  for (const Titles& titles : kTitles)
-    if (titles.IC_type == IC_type) return &titles;
-  return nullptr;
-}
-
 struct LanguageCaption {
   int id;
   const char* chinese;
@@ -154,46 +159,60 @@ constexpr LanguageCaption kLanguageCaptions[] = {
 
 }  // namespace
 
-Mcu01Page::Mcu01Page(PageModel model, Fields fields) : ChipPage(std::move(model)), fields_(fields) {}
+template <typename Kind>
+Mcu01Page<Kind>::Mcu01Page(PageModel model, Mcu01Fields fields) : Kind(std::move(model)), fields_(fields) {}
 
-void Mcu01Page::SelectType(int IC_type, bool trim_page) {
+template <typename Kind>
+void Mcu01Page<Kind>::SelectType(int IC_type) {
   ic_type_ = IC_type;
-  std::vector<Binding> bindings = Bindings(IC_type, trim_page);
-  Rebind(bindings, bindings);
+  const shell::ChipEntry* chip = shell::FindChip(IC_type);
+  // The bit the read-back checks is the bit the page writes into CFG1 and CFG2.
+  variant_bit_ = chip != nullptr && chip->programming.variant_bit && chip->programming.variant_bit->set;
+  std::vector<Binding> bindings = Bindings(IC_type, std::is_same_v<Kind, TrimPage>);
+  this->Rebind(bindings, bindings);
 }
 
-void Mcu01Page::AfterLoad() {
-  ShowSelection(fields_.vth, byte(cfg(1)) / 2);
-  byte_ref(cfg(2)) = static_cast<std::uint8_t>(loaded_selection(fields_.bg_lp) * 32 +
-                                               loaded_selection(fields_.iref) * 2 + (ic_type_ == kTypeZQ4902AM));
-  byte_ref(cfg(3)) =
-      static_cast<std::uint8_t>(loaded_selection(fields_.ldo_drive) * 16 + loaded_selection(fields_.bor_vth));
+template <typename Kind>
+void Mcu01Page<Kind>::AfterLoad() {
+  this->ShowSelection(fields_.vth, this->byte(cfg(1)) / 2);
+  this->byte_ref(cfg(2)) =
+      static_cast<std::uint8_t>(this->LoadedFields({fields_.bg_lp, fields_.iref}) | std::uint8_t{variant_bit_});
+  this->byte_ref(cfg(3)) = this->LoadedFields({fields_.ldo_drive, fields_.bor_vth});
   const std::pair<int, int> whole_bytes[] = {
       {fields_.osc32k, 4}, {fields_.osc1m, 5}, {fields_.vd_h, 6}, {fields_.vd_l, 7}};
-  for (const auto& [id, n] : whole_bytes) ShowSelection(id, byte(cfg(n)));
+  for (const auto& [id, n] : whole_bytes) this->ShowSelection(id, this->byte(cfg(n)));
 }
 
-void Mcu01Page::AfterChange(int control_id) {
+template <typename Kind>
+void Mcu01Page<Kind>::AfterChange(int control_id) {
   if (control_id == fields_.vth) {
-    ApplyWrites({{cfg(1), 0x01, static_cast<std::uint8_t>(ic_type_ != kTypeZQ4802AM16)}}, true);
+    this->ApplyWrites({{cfg(1), 0x01, std::uint8_t{variant_bit_}}}, true);
   } else if (control_id == fields_.bg_lp || control_id == fields_.iref) {
-    ApplyWrites({{cfg(2), 0x01, static_cast<std::uint8_t>(ic_type_ == kTypeZQ4902AM)}}, true);
+    this->ApplyWrites({{cfg(2), 0x01, std::uint8_t{variant_bit_}}}, true);
   }
 }
 
+template class Mcu01Page<ConfigPage>;
+template class Mcu01Page<TrimPage>;
+
 Mcu01ConfigPage::Mcu01ConfigPage() : Mcu01Page(ConfigModel(), kConfigFields) {}
+
+void Mcu01ConfigPage::Load(const common::ini::PrivateProfile& parameters, int IC_type,
+                           common::text::Language language) {
+  LoadSettings(parameters, IC_type, language);
+}
 
 void Mcu01ConfigPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type,
                                    common::text::Language language) {
   parameters_ = parameters;
-  SelectType(IC_type, false);
+  SelectType(IC_type);
   SetLanguage(language);
   ChipPage::LoadSettings(parameters);
 }
 
 void Mcu01ConfigPage::SetLanguage(common::text::Language language) {
-  if (const Titles* titles = TitlesOf(ic_type()))
-    set_title(language == common::text::Language::kEnglish ? titles->english : titles->chinese);
+  if (const Variant* variant = VariantOf(ic_type()))
+    set_title(language == common::text::Language::kEnglish ? variant->english : variant->chinese);
   for (const LanguageCaption& caption : kLanguageCaptions)
     captions_[caption.id] = language == common::text::Language::kEnglish ? caption.english : caption.chinese;
 }
@@ -222,9 +241,14 @@ std::vector<std::uint8_t> Mcu01ConfigPage::ConfigWriteBytes() const {
 
 Mcu01TrimPage::Mcu01TrimPage() : Mcu01Page(TrimModel(), kTrimFields) {}
 
+void Mcu01TrimPage::Load(const common::ini::PrivateProfile& parameters, int IC_type,
+                         common::text::Language /*language*/) {
+  LoadSettings(parameters, IC_type);
+}
+
 void Mcu01TrimPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
-  SelectType(IC_type, true);
-  if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->trim);
+  SelectType(IC_type);
+  if (const Variant* variant = VariantOf(IC_type)) set_title(variant->trim);
   ChipPage::LoadSettings(parameters);
 }
 

@@ -338,7 +338,12 @@ bool Encodes(const Writes& writes, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-Mcu02ConfigPage::Mcu02ConfigPage() : ChipPage(ConfigModel()) {}
+Mcu02ConfigPage::Mcu02ConfigPage() : ConfigPage(ConfigModel()) {}
+
+void Mcu02ConfigPage::Load(const common::ini::PrivateProfile& parameters, int IC_type,
+                           common::text::Language /*language*/) {
+  LoadSettings(parameters, IC_type);
+}
 
 void Mcu02ConfigPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->config);
@@ -388,7 +393,12 @@ std::vector<std::uint8_t> Mcu02ConfigPage::ConfigSecondStepBytes() const {
   return {byte(kCfg0), byte(kCfg10), byte(kCfg11)};
 }
 
-Mcu02TrimPage::Mcu02TrimPage() : ChipPage(TrimModel()) {}
+Mcu02TrimPage::Mcu02TrimPage() : TrimPage(TrimModel()) {}
+
+void Mcu02TrimPage::Load(const common::ini::PrivateProfile& parameters, int IC_type,
+                         common::text::Language /*language*/) {
+  LoadSettings(parameters, IC_type);
+}
 
 void Mcu02TrimPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   if (const Titles* titles = TitlesOf(IC_type)) set_title(titles->trim);
@@ -396,7 +406,7 @@ void Mcu02TrimPage::LoadSettings(const common::ini::PrivateProfile& parameters, 
 }
 
 void Mcu02TrimPage::AfterLoad() {
-  byte_ref(TrimIndex(1)) = static_cast<std::uint8_t>(loaded_selection(kTrimLdo) * 16 + loaded_selection(kTrimBor));
+  byte_ref(TrimIndex(1)) = LoadedFields({kTrimLdo, kTrimBor});
   for (const auto& [id, entry] : TestRegisterSelections(kTestRegister, byte(kOscReg))) ShowSelection(id, entry);
 }
 

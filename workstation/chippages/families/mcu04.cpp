@@ -265,7 +265,9 @@ PageModel TrimModel() {
 
 }  // namespace
 
-Mcu04ConfigPage::Mcu04ConfigPage() : ChipPage(ConfigModel()) { ChipPage::ShowTrimFields(false); }
+Mcu04ConfigPage::Mcu04ConfigPage() : ConfigPage(ConfigModel()) { ChipPage::ShowTrimFields(false); }
+
+void Mcu04ConfigPage::ShowTrimFields(bool /*show*/) { ChipPage::ShowTrimFields(false); }
 
 std::vector<std::uint8_t> Mcu04ConfigPage::ConfigWriteBytes() const {
   std::vector<std::uint8_t> sequence;
@@ -278,9 +280,7 @@ std::vector<std::uint8_t> Mcu04ConfigPage::ConfigWriteBytes() const {
 
 std::vector<std::uint8_t> Mcu04ConfigPage::ConfigSecondStepBytes() const { return {byte(kCfg0), byte(kCfg30)}; }
 
-std::uint8_t Mcu04ConfigPage::ProductionFileByte() const { return byte(kCfg0); }
-
-Mcu04TrimPage::Mcu04TrimPage() : ChipPage(TrimModel()) {}
+Mcu04TrimPage::Mcu04TrimPage() : TrimPage(TrimModel()) {}
 
 // A flag is its box's state, whatever number the file held for it.
 void Mcu04TrimPage::AfterLoad() {

@@ -3,12 +3,17 @@
 namespace workstation::chippages {
 
 ProtectedVariantConfigPage::ProtectedVariantConfigPage(PageModel model, VariantOf variant_of, Ids ids)
-    : ChipPage(std::move(model)), variant_of_(std::move(variant_of)), ids_(ids) {}
+    : ConfigPage(std::move(model)), variant_of_(std::move(variant_of)), ids_(ids) {}
 
-void ProtectedVariantConfigPage::Initialise(const common::ini::PrivateProfile& parameters, int IC_type) {
-  LoadSettings(parameters, IC_type);
-  ShowTrimFields(false);
+void ProtectedVariantConfigPage::Initialise(const common::ini::PrivateProfile& parameters, int IC_type,
+                                            common::text::Language language) {
+  ConfigPage::Initialise(parameters, IC_type, language);
   LockProtection();
+}
+
+void ProtectedVariantConfigPage::Load(const common::ini::PrivateProfile& parameters, int IC_type,
+                                      common::text::Language /*language*/) {
+  LoadSettings(parameters, IC_type);
 }
 
 void ProtectedVariantConfigPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
@@ -33,7 +38,12 @@ void ProtectedVariantConfigPage::ApplyFileConfig(std::uint8_t cfg0) {
 void ProtectedVariantConfigPage::LockProtection() { Enable({ids_.inf, ids_.main}, false); }
 
 VariantTrimPage::VariantTrimPage(PageModel model, VariantOf variant_of)
-    : ChipPage(std::move(model)), variant_of_(std::move(variant_of)) {}
+    : TrimPage(std::move(model)), variant_of_(std::move(variant_of)) {}
+
+void VariantTrimPage::Load(const common::ini::PrivateProfile& parameters, int IC_type,
+                           common::text::Language /*language*/) {
+  LoadSettings(parameters, IC_type);
+}
 
 void VariantTrimPage::LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type) {
   const auto variant = variant_of_(IC_type);

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "workstation/chippages/chip_page.h"
+#include "workstation/chippages/config_page.h"
+#include "workstation/chippages/trim_page.h"
 
 namespace workstation::chippages {
 
@@ -22,7 +23,7 @@ using VariantOf = std::function<std::optional<PageVariant>(int IC_type)>;
 // The configuration pages of the ZQ3103 and ZQ3106 kind: one page for
 // several chip types, and two protection boxes that only Parameters.ini or a
 // production file set.
-class ProtectedVariantConfigPage : public ChipPage {
+class ProtectedVariantConfigPage : public ConfigPage {
  public:
   struct Ids {
     int inf;
@@ -30,14 +31,13 @@ class ProtectedVariantConfigPage : public ChipPage {
     int flash;
   };
 
-  // What the dialog's creation runs: the user sees only the locked
-  // protection boxes and CFG0 until trim mode was left once.
-  void Initialise(const common::ini::PrivateProfile& parameters, int IC_type);
+  // The user sees only the locked protection boxes and CFG0 until trim mode was left once.
+  void Initialise(const common::ini::PrivateProfile& parameters, int IC_type, common::text::Language language) override;
+  void Load(const common::ini::PrivateProfile& parameters, int IC_type, common::text::Language language) override;
   // An unknown type only formats the labels again.
   void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
   // A production file's user byte: CFG0 and the protection boxes it encodes.
-  void ApplyFileConfig(std::uint8_t cfg0);
-  [[nodiscard]] std::uint8_t ProductionFileByte() const { return byte(0); }
+  void ApplyFileConfig(std::uint8_t cfg0) override;
 
  protected:
   ProtectedVariantConfigPage(PageModel model, VariantOf variant_of, Ids ids);
@@ -50,10 +50,10 @@ class ProtectedVariantConfigPage : public ChipPage {
 };
 
 // Their trim pages: the type picks the title and the sections.
-class VariantTrimPage : public ChipPage {
+class VariantTrimPage : public TrimPage {
  public:
+  void Load(const common::ini::PrivateProfile& parameters, int IC_type, common::text::Language language) override;
   void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type);
-  [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
 
  protected:
   VariantTrimPage(PageModel model, VariantOf variant_of);

@@ -93,7 +93,7 @@ PageModel ConfigModel() {
       Combo(kAdc, "ADC使能", {"使能", "不使能"}, BitChoices(kCfg0, 0x40)),
       TrimField(Combo(kBandGap, "BandGap阻值", kBandGapList, FieldChoices(kCfg1, 0x1F, 32, BandGapCode))),
       TrimField(Combo(kOsc, "OSC时钟", kOscillatorList, FieldChoices(kCfg2, 0x7F, 128, OscillatorCode))),
-      TrimField(Combo(kCsd, "CSD电阻值", {}, FieldChoices(kCfg3, 0x1F, 32, CsdCode))),
+      TrimField(FilledOnLoad(Combo(kCsd, "CSD电阻值", {}, FieldChoices(kCfg3, 0x1F, 32, CsdCode)))),
       // Shows the trim page's choice; only the trim page changes it.
       Disabled(TrimField(Combo(kTestRb, "测试Rb电阻", {"是", "否"}, BitChoices(kCfg3, 0x20)))),
       TrimField(HexEdit(kAdcAh, "ADC_AH      0x", {kCfg4})),
@@ -165,7 +165,7 @@ std::optional<int> DecodeReset(std::uint8_t bits) {
 
 }  // namespace
 
-Zq3101ConfigPage::Zq3101ConfigPage() : ChipPage(ConfigModel()) {}
+Zq3101ConfigPage::Zq3101ConfigPage() : ConfigPage(ConfigModel()) {}
 
 void Zq3101ConfigPage::AfterLoad() {
   RebuildCsdList();
@@ -196,6 +196,6 @@ std::vector<std::uint8_t> Zq3101ConfigPage::ConfigWriteBytes() const {
   return {byte(kCfg0), byte(kCfg1), byte(kCfg2), byte(kCfg3), byte(kCfg5), byte(kCfg4), byte(kCfg6)};
 }
 
-Zq3101TrimPage::Zq3101TrimPage() : ChipPage(TrimModel()) {}
+Zq3101TrimPage::Zq3101TrimPage() : TrimPage(TrimModel()) {}
 
 }  // namespace workstation::chippages

@@ -3,24 +3,24 @@
 #include <cstdint>
 #include <vector>
 
-#include "workstation/chippages/chip_page.h"
+#include "workstation/chippages/config_page.h"
+#include "workstation/chippages/trim_page.h"
 
 namespace workstation::chippages {
 
 // ZQ3101 (IC_type 1): seven configuration bytes CFG0..CFG6; the trim page's
 // bytes 0..2 are CFG1..CFG3 and byte 3 is OSC_REG.
-class Zq3101ConfigPage final : public ChipPage {
+class Zq3101ConfigPage final : public ConfigPage {
  public:
   Zq3101ConfigPage();
 
   // A production file's user byte: CFG0 and the choices it encodes.
-  void ApplyFileConfig(std::uint8_t cfg0);
-  // Locks (or frees) the four user-byte boxes while a production file is open.
-  void EnableChoices(bool enabled);
+  void ApplyFileConfig(std::uint8_t cfg0) override;
+  // The four user-byte boxes.
+  void EnableChoices(bool enabled) override;
 
   // CFG0..CFG6 in the order the chip keeps them: ADC_AL (CFG5) before ADC_AH (CFG4).
-  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const;
-  [[nodiscard]] std::uint8_t ProductionFileByte() const { return byte(0); }
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const override;
 
  protected:
   void AfterLoad() override;
@@ -30,10 +30,9 @@ class Zq3101ConfigPage final : public ChipPage {
   void RebuildCsdList();
 };
 
-class Zq3101TrimPage final : public ChipPage {
+class Zq3101TrimPage final : public TrimPage {
  public:
   Zq3101TrimPage();
-  [[nodiscard]] std::vector<std::uint8_t> TrimWriteBytes() const { return {bytes().begin(), bytes().end()}; }
 };
 
 }  // namespace workstation::chippages

@@ -130,6 +130,7 @@ PageModel ConfigModel() {
   for (ControlModel& control : TrimFieldControls(ids, {}, kOsc100kList, "OSC100k")) {
     // Shows the trim page's choice; only the trim page changes it.
     if (control.id == kRbTest) control = Disabled(std::move(control));
+    if (control.id == kAdjRb) control = FilledOnLoad(std::move(control));  // from the 下拉电阻 choice
     model.controls.push_back(TrimField(std::move(control)));
   }
   model.controls.insert(model.controls.end(), {
@@ -194,7 +195,7 @@ int DecodeBor(std::uint8_t bits) {
 
 }  // namespace
 
-Zq3102ConfigPage::Zq3102ConfigPage() : ChipPage(ConfigModel()) {}
+Zq3102ConfigPage::Zq3102ConfigPage() : ConfigPage(ConfigModel()) {}
 
 void Zq3102ConfigPage::AfterLoad() {
   RebuildResistorList();
@@ -219,6 +220,6 @@ void Zq3102ConfigPage::ApplyFileConfig(std::uint8_t cfg0) {
 
 void Zq3102ConfigPage::EnableChoices(bool enabled) { Enable({kInf, kMain, kBor, kRb}, enabled); }
 
-Zq3102TrimPage::Zq3102TrimPage() : ChipPage(TrimModel()) {}
+Zq3102TrimPage::Zq3102TrimPage() : TrimPage(TrimModel()) {}
 
 }  // namespace workstation::chippages

@@ -15,7 +15,7 @@ class Zq3103ConfigPage final : public ProtectedVariantConfigPage {
  public:
   Zq3103ConfigPage();
 
-  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const { return {bytes().begin(), bytes().end()}; }
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const override { return {bytes().begin(), bytes().end()}; }
 };
 
 class Zq3103TrimPage final : public VariantTrimPage {

@@ -17,12 +17,18 @@ class Zq3106ConfigPage final : public ProtectedVariantConfigPage {
 
   // CFG0..CFG8: the configuration-word write sends nine bytes for these
   // chips (their ADC_B byte CFG9 is not among them).
-  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const { return {bytes().begin(), bytes().begin() + 9}; }
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const override {
+    return {bytes().begin(), bytes().begin() + 9};
+  }
 };
 
 class Zq3106TrimPage final : public VariantTrimPage {
  public:
   Zq3106TrimPage();
+
+  // Its settings are first loaded when trim mode is entered or the page is shown.
+  void Initialise(const common::ini::PrivateProfile& /*parameters*/, int /*IC_type*/,
+                  common::text::Language /*language*/) override {}
 };
 
 }  // namespace workstation::chippages

@@ -1,5 +1,7 @@
 #include "workstation/chippages/families/zq3120.h"
 
+#include <algorithm>
+
 #include "workstation/chippages/page_builder.h"
 
 namespace workstation::chippages {
@@ -177,9 +179,17 @@ PageModel TrimModel() {
 
 }  // namespace
 
-Zq3120ConfigPage::Zq3120ConfigPage() : ChipPage(ConfigModel()) {}
+Zq3120ConfigPage::Zq3120ConfigPage() : ConfigPage(ConfigModel()) {}
 
-bool Zq3120ConfigPage::locked() const { return control(kLock).checked; }
+bool Zq3120ConfigPage::KeepsChipWords() const { return control(kLock).checked; }
+
+std::vector<std::uint8_t> Zq3120ConfigPage::ConfigStageBytes(std::span<const std::uint8_t> read_back) const {
+  std::vector<std::uint8_t> words(bytes().begin(), bytes().end());
+  if (KeepsChipWords() && read_back.size() >= 2) std::copy_n(read_back.begin(), 2, words.begin());
+  return words;
+}
+
+std::vector<std::uint8_t> Zq3120ConfigPage::ProductionFileBytes() const { return {byte(kCfg1), byte(kCfg0)}; }
 
 void Zq3120ConfigPage::AfterLoad() { ApplyLock(); }
 
@@ -190,9 +200,9 @@ void Zq3120ConfigPage::AfterChange(int control_id) {
 // The lock freezes the CFG0 and CFG1 choices so a configuration-word write
 // cannot disturb trimmed values by accident.
 void Zq3120ConfigPage::ApplyLock() {
-  Enable({kVoltage, kOsc, kReadProtect0, kPllTune, kWriteProtect, kPllClock}, !locked());
+  Enable({kVoltage, kOsc, kReadProtect0, kPllTune, kWriteProtect, kPllClock}, !KeepsChipWords());
 }
 
-Zq3120TrimPage::Zq3120TrimPage() : ChipPage(TrimModel()) {}
+Zq3120TrimPage::Zq3120TrimPage() : TrimPage(TrimModel()) {}
 
 }  // namespace workstation::chippages
