@@ -121,6 +121,14 @@ void AdapterLink::EndRead(LinkStatusCode code, const Report& answer) {
   Post(code, answer);
 }
 
+// However a flash read ends, the write it verified is behind it: a later
+// plain read must show what the chip holds, not stop at the first byte that
+// differs from the last image written.
+void AdapterLink::EndFlashRead(LinkStatusCode code, const Report& answer) {
+  verify_after_write_ = false;
+  EndRead(code, answer);
+}
+
 // --- dispatch (reader thread) -------------------------------------------
 
 void AdapterLink::Dispatch(const Report& answer) {
@@ -247,7 +255,7 @@ void AdapterLink::RunFlashRead() {
     SendCommand(CMD_READ_FLASH, header);
     auto answer = flash_read_.Take(timings_.answer_wait);
     if (!answer) continue;
-    if (Refused(*answer)) return EndRead(ST_READ_CRC_ERR, *answer);
+    if (Refused(*answer)) return EndFlashRead(ST_READ_CRC_ERR, *answer);
 
     bool timed_out = false;
     for (std::uint32_t block = 0; done_ < total && !timed_out; ++block) {
@@ -261,7 +269,7 @@ void AdapterLink::RunFlashRead() {
         break;
       }
       if (std::equal(std::begin(kReadRefused), std::end(kReadRefused), answer->begin() + 1)) {
-        return EndRead(ST_READ_CRC_ERR, *answer);
+        return EndFlashRead(ST_READ_CRC_ERR, *answer);
       }
       bool differs = false;
       {
@@ -276,15 +284,14 @@ void AdapterLink::RunFlashRead() {
           }
         }
       }
-      if (differs) return EndRead(ST_READ_CHECK_ERR, *answer);
+      if (differs) return EndFlashRead(ST_READ_CHECK_ERR, *answer);
       Post(ST_READ_STEP);
       done_ += count;
     }
     if (timed_out) continue;
-    verify_after_write_ = false;
-    return EndRead(ST_READ_DONE);
+    return EndFlashRead(ST_READ_DONE);
   }
-  EndRead(ST_TIMEOUT);
+  EndFlashRead(ST_TIMEOUT);
 }
 
 void AdapterLink::RunEepromWrite() {

@@ -83,6 +83,7 @@ class AdapterLink {
   void Post(LinkStatusCode code, const common::hid::Report& answer = {});
   void Notify(LinkStatusCode code);
   void EndRead(LinkStatusCode code, const common::hid::Report& answer = {});
+  void EndFlashRead(LinkStatusCode code, const common::hid::Report& answer = {});
 
   const shell::WorkstationState& state_;
   LinkEventSink& sink_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "tests/workstation/link/link_harness.h"
@@ -101,6 +102,43 @@ TEST_P(TransferTest, ReadBackThatDiffersFromTheWrittenImageStops) {
   h_.link->StartFlashRead();
   ASSERT_TRUE(h_.sink.WaitForLink(ST_READ_CHECK_ERR));
   EXPECT_EQ(h_.sink.LinkCodes().back(), ST_READ_CHECK_ERR);
+}
+
+// A read that follows a write compares with it only once: whichever way that
+// read ends, the verification ends with it.
+TEST_P(TransferTest, EveryEndOfAReadAfterAWriteEndsTheVerification) {
+  struct Case {
+    const char* name;
+    std::optional<Report> header;  // the read's answers; none: lost
+    std::optional<Report> block;
+    int status;
+  };
+  const Report accepted = MakeReport({CMD_READ_FLASH});
+  for (const Case& c : {
+           Case{"read-back differs", accepted, Report{}, ST_READ_CHECK_ERR},
+           Case{"header refused", MakeReport({CMD_WRITE_FLASH, 0, 0, 'V'}), std::nullopt, ST_READ_CRC_ERR},
+           Case{"block marked bad", accepted, MakeReport({0xAA, 0xBB, 0xCC}), ST_READ_CRC_ERR},
+           Case{"no answer", std::nullopt, std::nullopt, ST_TIMEOUT},
+       }) {
+    SCOPED_TRACE(c.name);
+    test_support::LinkHarness h(GetParam(), {100ms, 5});
+    h.peer->set_script([&](const Report& in) {
+      if (in[1] != CMD_READ_FLASH) return std::vector<Report>{MakeReport({CMD_WRITE_FLASH})};
+      const std::optional<Report>& answer = in[2] == 0xFF ? c.header : c.block;
+      return answer ? std::vector<Report>{*answer} : std::vector<Report>{};
+    });
+    h.sink.on_send = [&](const LinkStatus&) {
+      h.link->SetTransferTotal(64);
+      h.link->SetTransferSource(image_);
+      h.link->SetTransferDestination(read_);
+    };
+    h.link->StartFlashWrite();
+    ASSERT_TRUE(h.sink.WaitForLink(ST_WRITE_DONE));
+    ASSERT_TRUE(h.link->verify_after_write());
+    h.link->StartFlashRead();
+    ASSERT_TRUE(h.sink.WaitForLink(c.status));
+    EXPECT_FALSE(h.link->verify_after_write());
+  }
 }
 
 TEST_P(TransferTest, DuringAReadEveryReportIsTheAnswer) {

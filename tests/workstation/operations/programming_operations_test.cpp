@@ -755,6 +755,26 @@ TEST(ReadFlash, ReadsWhatTheChipHolds) {
   EXPECT_EQ(h->view.panes[workstation::operations::BufferPane::kReadBuffer], common::hex::HexDump(expected));
 }
 
+// After a one-click write whose read-back failed, "读取Flash" shows what the
+// chip holds instead of stopping where it differs from the image written.
+TEST(ReadFlash, AfterAFailedReadBackReadsTheWholeChip) {
+  const auto h = Connected({.IC_type = 6, .faults = CorruptRead(0x100)});
+  const auto image = Pattern(2000);
+  h->Open(image);
+  h->operations->OneClickWrite();
+  ASSERT_TRUE(h->RunToEnd());
+  ASSERT_TRUE(h->view.Shows("编程器:读FLASH CHECK出错，请重新连接烧录！"));
+
+  h->Forget();
+  h->operations->ReadFlash();
+  ASSERT_TRUE(h->RunToEnd());
+  EXPECT_FALSE(h->view.Shows("编程器:读FLASH CHECK出错，请重新连接烧录！"));
+  EXPECT_TRUE(h->view.Shows("编程器:读器件完成!"));
+  EXPECT_EQ(h->operations->outcome(), OperationOutcome::kSucceeded);
+  EXPECT_EQ(h->buffers->read[0x100], static_cast<std::uint8_t>(~image[0x100]));
+  EXPECT_TRUE(std::equal(image.begin() + 0x101, image.end(), h->buffers->read.begin() + 0x101));
+}
+
 // ---- Configuration read ----------------------------------------------------------
 
 TEST(ReadConfig, EachFamilyChecksItsReadBack) {
