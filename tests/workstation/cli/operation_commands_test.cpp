@@ -236,11 +236,22 @@ TEST_F(OperationCommandsTest, HelpOnEveryAdapterCommand) {
   }
 }
 
-TEST_F(OperationCommandsTest, ListShowsTheSimulatedAdapter) {
+TEST_F(OperationCommandsTest, ListShowsTheAdaptersOrSaysThatNoneWasFound) {
   const auto listed = Cli({"--json", "--adapter", "sim", "list"});
   ASSERT_EQ(listed.code, kSuccess);
   EXPECT_EQ(nlohmann::json::parse(listed.out)["adapters"][0]["kind"], "adapter");
-  EXPECT_EQ(Cli({"--adapter", "tcp:127.0.0.1:1", "list"}).code, kNoAdapter);
+  EXPECT_EQ(listed.err, "");
+
+  // Nothing answers on that port.
+  const std::string none = "orvik-cli: no adapter or bootloader (0483:5750) found on tcp:127.0.0.1:1\n";
+  const auto empty = Cli({"--adapter", "tcp:127.0.0.1:1", "list"});
+  EXPECT_EQ(empty.code, kNoAdapter);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, none);
+  const auto empty_json = Cli({"--json", "--adapter", "tcp:127.0.0.1:1", "list"});
+  EXPECT_EQ(empty_json.code, kNoAdapter);
+  EXPECT_EQ(nlohmann::json::parse(empty_json.out), (nlohmann::json{{"adapters", nlohmann::json::array()}}));
+  EXPECT_EQ(empty_json.err, none);
 }
 
 }  // namespace
