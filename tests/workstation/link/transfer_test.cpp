@@ -92,16 +92,36 @@ TEST_P(TransferTest, FlashReadOfSixtyFiveBytesAsksForTwoBlocksAndVerifies) {
   EXPECT_EQ(h_.link->routing_mode(), 0);
 }
 
-TEST_P(TransferTest, ReadBackThatDiffersFromTheWrittenImageStops) {
-  ServeFlash();
-  OnStart(64);
-  h_.link->StartFlashWrite();
-  ASSERT_TRUE(h_.sink.WaitForLink(ST_WRITE_DONE));
-  std::copy_n(image_.begin(), 64, flash_.begin());
-  flash_[40] ^= 0x01;
-  h_.link->StartFlashRead();
-  ASSERT_TRUE(h_.sink.WaitForLink(ST_READ_CHECK_ERR));
-  EXPECT_EQ(h_.sink.LinkCodes().back(), ST_READ_CHECK_ERR);
+// The read stops at the first block that differs and says where: the chip
+// address, the byte written (0xFF past the end of the source) and the byte read.
+TEST_P(TransferTest, ReadBackThatDiffersFromTheWrittenImageStopsAndSaysWhere) {
+  struct Case {
+    std::uint32_t total;
+    std::uint32_t address;
+    std::uint8_t chip_byte;
+    ByteDifference difference;
+  };
+  for (const Case& c : {Case{64, 40, 0x28, {40, 41, 0x28}}, Case{200, 130, 0x00, {130, 131, 0x00}},
+                        Case{240, 220, 0x00, {220, 0xFF, 0x00}}}) {
+    SCOPED_TRACE(c.address);
+    test_support::LinkHarness h(GetParam());
+    std::vector<std::uint8_t> flash(0x10000, 0xFF);
+    h.peer->set_script([&](const Report& in) { return FlashAdapter(in, flash); });
+    h.sink.on_send = [&](const LinkStatus&) {
+      h.link->SetTransferTotal(c.total);
+      h.link->SetTransferSource(image_);  // 200 bytes: 1, 2, 3, …
+      h.link->SetTransferDestination(read_);
+    };
+    h.link->StartFlashWrite();
+    ASSERT_TRUE(h.sink.WaitForLink(ST_WRITE_DONE));
+    std::copy(image_.begin(), image_.end(), flash.begin());
+    flash[c.address] = c.chip_byte;
+    h.link->StartFlashRead();
+    ASSERT_TRUE(h.sink.WaitForLink(ST_READ_CHECK_ERR));
+    const LinkStatus last = h.sink.LinkStatuses().back();
+    EXPECT_EQ(last.code, ST_READ_CHECK_ERR);
+    EXPECT_EQ(last.difference, c.difference);
+  }
 }
 
 // A read that follows a write compares with it only once: whichever way that
