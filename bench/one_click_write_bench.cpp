@@ -40,6 +40,7 @@ constexpr std::uint32_t kImageBytes = 0xFC00;
 class QuietView final : public ProgrammingView {
  public:
   void AppendMessage(std::string_view) override {}
+  void ShowFirstDifference(const workstation::link::ByteDifference&, std::string_view) override {}
   void ShowMessageBox(std::string_view) override {}
   void ShowProgress(bool) override {}
   void SetProgress(int) override {}

@@ -53,6 +53,9 @@ class Transport {
   // Opens a device found by Enumerate; nullptr when that fails.
   virtual std::shared_ptr<Device> Open(const std::string& path) = 0;
   virtual std::unique_ptr<DeviceWatch> Watch(std::function<void(const DeviceEvent&)> callback) = 0;
+  // Device nodes this user may not open, which can hide the device sought
+  // (hidraw nodes no udev rule opens to the user); none for most transports.
+  [[nodiscard]] virtual std::vector<std::string> UnopenableNodes() { return {}; }
 };
 
 }  // namespace common::hid

@@ -16,6 +16,11 @@ constexpr std::uint64_t kPackLimit = 0xFFFF0000;
 
 using InFolderOperation = std::function<PackageOutcome(OpenedPackage&, std::size_t)>;
 
+PackageOutcome NoFolder(std::string_view folder) {
+  return PackageOutcome::Failure(PackageStatus::kNotFound,
+                                 "the package has no folder \"" + std::string(folder) + "\" with anything in it");
+}
+
 // Opens the package and runs `operation` on the folder `folder` of it.
 PackageOutcome InFolder(const std::filesystem::path& path, std::string_view folder,
                         const InFolderOperation& operation) {
@@ -23,10 +28,7 @@ PackageOutcome InFolder(const std::filesystem::path& path, std::string_view fold
   auto package = OpenPackage(path, failure);
   if (!package) return failure;
   const auto top = package->tree.FindFolder(folder);
-  if (!top) {
-    return PackageOutcome::Failure(PackageStatus::kNotFound,
-                                   "the package has no folder \"" + std::string(folder) + "\" with anything in it");
-  }
+  if (!top) return NoFolder(folder);
   return operation(*package, *top);
 }
 
@@ -54,11 +56,16 @@ PackageOutcome PackageFile::Extract(std::string_view folder, const std::filesyst
   });
 }
 
+// A folder with nothing in it (the root of an empty package too) holds 0
+// bytes; only a path that names no folder (nothing, or a file) is not found.
 PackageOutcome PackageFile::Size(std::string_view folder) {
   return Run([&] {
-    return InFolder(package_, folder, [](OpenedPackage& package, std::size_t top) {
-      return PackageOutcome{PackageStatus::kDone, {}, package.tree.TotalSize(top)};
-    });
+    PackageOutcome failure;
+    auto package = OpenPackage(package_, failure);
+    if (!package) return failure;
+    const auto top = package->tree.FindEntry(folder);
+    if (!top || (*top != PackageTree::kRoot && package->tree[*top].IsFile())) return NoFolder(folder);
+    return PackageOutcome{PackageStatus::kDone, {}, package->tree.TotalSize(*top)};
   });
 }
 

@@ -8,7 +8,7 @@ namespace installer::core {
 
 enum class PackageStatus {
   kDone,
-  kNotFound,  // the folder asked for is not in the package, or has nothing in it
+  kNotFound,  // the folder asked for is not in the package (to extract: or has nothing in it)
   kBadInput,  // a package, source folder or name that cannot be used: unreadable, damaged, unsafe, too big
   kFailed,    // writing went wrong: the package, an extracted file, TOOLS.INI
   kBusy,      // another install or pack of the same installer is running

@@ -15,8 +15,9 @@ class PackageStore {
 
   // Writes every entry below `folder` into `target`.
   virtual PackageOutcome Extract(std::string_view folder, const std::filesystem::path& target) = 0;
-  // The uncompressed size of the files below `folder`, in `bytes`; 0 with a
-  // failure when the store cannot be read or has no such folder.
+  // The uncompressed size of the files below `folder`, in `bytes` (0 for an
+  // empty folder); 0 with a failure when the store cannot be read or has no
+  // such folder.
   virtual PackageOutcome Size(std::string_view folder) = 0;
 };
 

@@ -13,7 +13,7 @@ std::size_t PackageTree::Add(std::size_t parent, PackageEntry entry) {
   return index;
 }
 
-std::optional<std::size_t> PackageTree::FindFolder(std::string_view path) const {
+std::optional<std::size_t> PackageTree::FindEntry(std::string_view path) const {
   std::size_t at = kRoot;
   if (path != ".") {
     while (!path.empty()) {
@@ -28,8 +28,13 @@ std::optional<std::size_t> PackageTree::FindFolder(std::string_view path) const 
       at = *found;
     }
   }
-  if (!entries_[at].HasChildren()) return std::nullopt;
   return at;
+}
+
+std::optional<std::size_t> PackageTree::FindFolder(std::string_view path) const {
+  const auto found = FindEntry(path);
+  if (!found || !entries_[*found].HasChildren()) return std::nullopt;
+  return found;
 }
 
 bool PackageTree::Walk(std::size_t top, const Visit& enter, const Visit& leave) const {

@@ -50,9 +50,10 @@ class PackageTree {
   // Appends `entry` to the end of `parent`'s child list; returns its index.
   std::size_t Add(std::size_t parent, PackageEntry entry);
 
-  // The folder a package path names: names separated by "\" (or "/"), matched
-  // exactly; empty or "." is the root. nullopt unless the last one is an
-  // entry with at least one child.
+  // The entry a package path names: names separated by "\" (or "/"), matched
+  // exactly; empty or "." is the root.
+  [[nodiscard]] std::optional<std::size_t> FindEntry(std::string_view path) const;
+  // As FindEntry, but nullopt unless the entry has at least one child.
   [[nodiscard]] std::optional<std::size_t> FindFolder(std::string_view path) const;
 
   // Every entry below `top`, depth-first in child-list order: `enter` comes

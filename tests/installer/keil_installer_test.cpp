@@ -109,6 +109,20 @@ TEST_F(InstallTest, AnUnusablePackageIsAFailureNotASuccess) {
   }
 }
 
+// The size of an empty folder is 0, and an install of size 0 has nothing to copy.
+TEST_F(InstallTest, AnEmptyFolderCustomRegistersAndCopiesNothing) {
+  fs::remove_all(dir_ / "src/Custom");
+  MakeFolder("Custom");
+  ASSERT_TRUE(Pack().ok());
+  view_ = {};
+  const core::PackageOutcome outcome = Install();
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_EQ(outcome.bytes, 0U);
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"正在计算总空间......", "安装成功，开始使用吧！"}));
+  EXPECT_FALSE(fs::exists(keil_ / "Custom"));
+  EXPECT_NE(ToolsIni().find(kCdb0), std::string::npos);
+}
+
 TEST_F(InstallTest, AFileThatCannotBeReplacedFailsTheInstall) {
   ASSERT_TRUE(Install().ok());
   const fs::path dll = keil_ / "Custom/Bin51/MPT51.DLL";

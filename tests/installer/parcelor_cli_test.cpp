@@ -98,10 +98,16 @@ TEST_F(ParcelorCliTest, ListSizeAndExtractReadThePackage) {
   EXPECT_EQ(Cli({"size", package_, "Custom"}).out, "5008\n");
   EXPECT_EQ(Cli({"size", package_, "Custom\\Bin51"}).out, "5000\n");
   EXPECT_EQ(Cli({"size", package_, "Custom/Bin51"}).out, "5000\n");
-  const auto missing = Cli({"size", package_, "Nope"});
-  EXPECT_EQ(missing.code, kBadInput);
-  EXPECT_EQ(missing.out, "");
-  EXPECT_NE(missing.err.find("no folder \"Nope\""), std::string::npos);
+  const auto empty = Cli({"size", package_, "Custom\\empty"});
+  EXPECT_EQ(empty.code, kSuccess) << empty.err;
+  EXPECT_EQ(empty.out, "0\n");
+  EXPECT_EQ(nlohmann::json::parse(Cli({"--json", "size", package_, "Custom/empty"}).out)["size"], 0);
+  for (const char* nothing : {"Nope", "Custom\\Custom.CDB"}) {
+    const auto missing = Cli({"size", package_, nothing});
+    EXPECT_EQ(missing.code, kBadInput) << nothing;
+    EXPECT_EQ(missing.out, "") << nothing;
+    EXPECT_NE(missing.err.find("no folder \"" + std::string(nothing) + "\""), std::string::npos) << missing.err;
+  }
 
   const auto extract = Cli({"extract", package_, "Custom", (dir_ / "out").string()});
   EXPECT_EQ(extract.code, kSuccess) << extract.err;

@@ -110,7 +110,7 @@ TEST_F(RoundTripTest, ExtractionOverwritesFilesButKeepsReadOnlyOnesAndSaysSo) {
   EXPECT_EQ(outcome.bytes, 5U);
 }
 
-TEST_F(RoundTripTest, SizeCountsTheFilesBelowAFolderThatHasEntries) {
+TEST_F(RoundTripTest, SizeCountsTheFilesBelowAFolder) {
   MakeFile("Custom/Custom.CDB", std::string(1000, 'd'));
   MakeFile("Custom/Bin51/MPT51.DLL", std::string(3000, 'x'));
   MakeFile("Custom/Bin51/Help.chm", std::string(500, 'h'));
@@ -132,8 +132,8 @@ TEST_F(RoundTripTest, SizeCountsTheFilesBelowAFolderThatHasEntries) {
            Case{".", core::PackageStatus::kDone, 4507},
            Case{"custom", core::PackageStatus::kNotFound, 0},  // names match exactly, case included
            Case{"Missing", core::PackageStatus::kNotFound, 0},
-           Case{"Custom\\empty", core::PackageStatus::kNotFound, 0},  // a folder without children
-           Case{"Custom\\Custom.CDB", core::PackageStatus::kNotFound, 0},
+           Case{"Custom\\empty", core::PackageStatus::kDone, 0},           // a folder without children holds nothing
+           Case{"Custom\\Custom.CDB", core::PackageStatus::kNotFound, 0},  // a file is no folder
            Case{"Custom\\Bin51\\Nope", core::PackageStatus::kNotFound, 0},
        }) {
     SCOPED_TRACE(c.path);
@@ -142,6 +142,7 @@ TEST_F(RoundTripTest, SizeCountsTheFilesBelowAFolderThatHasEntries) {
     EXPECT_EQ(outcome.bytes, c.size);
   }
 
+  // Nothing to extract there.
   const core::PackageOutcome none = Extract("Custom\\empty", dir_ / "out");
   EXPECT_EQ(none.status, core::PackageStatus::kNotFound);
   EXPECT_FALSE(fs::exists(dir_ / "out"));
@@ -155,6 +156,17 @@ TEST_F(RoundTripTest, SizeCountsTheFilesBelowAFolderThatHasEntries) {
     advanced += value;
   }
   EXPECT_EQ(advanced, 3507U) << "each written file advances the bar by its size";
+}
+
+TEST_F(RoundTripTest, TheRootOfAnEmptyPackageHoldsNothing) {
+  MakeFolder("");
+  ASSERT_TRUE(Pack().ok());
+  for (const char* root : {".", ""}) {
+    const core::PackageOutcome outcome = Size(root);
+    EXPECT_EQ(outcome.status, core::PackageStatus::kDone) << root;
+    EXPECT_EQ(outcome.bytes, 0U) << root;
+  }
+  EXPECT_EQ(Size("Custom").status, core::PackageStatus::kNotFound);
 }
 
 TEST_F(RoundTripTest, PackReportsTheTotalThenEachFile) {

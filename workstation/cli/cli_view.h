@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ class CliView final : public operations::ProgrammingView {
       : console_(out, err, json, progress_bar) {}
 
   void AppendMessage(std::string_view line) override { console_.Line(line); }
+  // A diagnostic: on stderr as the message boxes, and in --json as `first_difference`.
+  void ShowFirstDifference(const link::ByteDifference& difference, std::string_view line) override {
+    first_difference_ = difference;
+    console_.Box(line);
+  }
   void ShowMessageBox(std::string_view text) override { console_.Box(text); }
   void ShowProgress(bool visible) override { console_.ShowBar(visible); }
   void SetProgress(int position) override { console_.SetBar(position); }
@@ -30,11 +36,13 @@ class CliView final : public operations::ProgrammingView {
 
   [[nodiscard]] const std::vector<std::string>& messages() const { return console_.messages(); }
   [[nodiscard]] bool finished() const { return finished_; }
+  [[nodiscard]] const std::optional<link::ByteDifference>& first_difference() const { return first_difference_; }
   void ResetFinished() { finished_ = false; }
 
  private:
   common::terminal::Console console_;
   bool finished_ = false;
+  std::optional<link::ByteDifference> first_difference_;
 };
 
 }  // namespace workstation::cli

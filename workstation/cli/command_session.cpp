@@ -144,6 +144,10 @@ int CommandSession::Report(int code, nlohmann::json extra) {
                         {"messages", view_.messages()},
                         {"checksum", buffers().write.checksum},
                         {"elapsed_s", elapsed}};
+  if (const auto& difference = view_.first_difference()) {
+    report["first_difference"] = {
+        {"address", difference->address}, {"written", difference->written}, {"read", difference->read}};
+  }
   report.update(extra);
   context_.out << report.dump() << '\n';
   return code;

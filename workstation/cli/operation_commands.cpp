@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <map>
 #include <memory>
@@ -84,7 +85,16 @@ int List(const CommandContext& context) {
     }
   }
   if (context.options.json) context.out << nlohmann::json{{"adapters", adapters}}.dump() << '\n';
-  return adapters.empty() ? kNoAdapter : kSuccess;
+  if (!adapters.empty()) return kSuccess;
+  context.err << fmt::format("orvik-cli: no adapter or bootloader ({:04x}:{:04x}) found on {}\n", kAdapterVendorId,
+                             kAdapterProductId, context.options.adapter);
+  if (const auto unopenable = transport->UnopenableNodes(); !unopenable.empty()) {
+    context.err << fmt::format(
+        "orvik-cli: this user may not open {}; to reach the adapter without root, install the udev rule "
+        "packaging/99-orvik-adapter.rules (see README)\n",
+        fmt::join(unopenable, ", "));
+  }
+  return kNoAdapter;
 }
 
 int Connect(const CommandContext& context) {

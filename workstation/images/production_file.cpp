@@ -123,6 +123,14 @@ std::optional<ProductionFilePlan> PlanProductionFile(WriteImage& image, int IC_t
     notices.push_back({Kind::kMessageBox, std::string(texts::kOpenImageFirst.Pick(language))});
     return std::nullopt;
   }
+  // An image loaded before a chip switch may be longer than this chip takes.
+  // Its file could never be opened again, and for 5 and 7 the padding, the
+  // EEPROM block and the trailer would run past the buffer (or the block
+  // would be copied onto itself): refused before anything is appended.
+  if (image.length > chip->image_limit) {
+    notices.push_back({Kind::kMessageBox, std::string(chip->size_message.Pick(language))});
+    return std::nullopt;
+  }
   auto& buffer = image.buffer;
   const std::uint32_t image_length = image.length;
   std::uint32_t& length = image.length;

@@ -39,7 +39,8 @@ struct ProductionFilePlan {
 
 // Appends padding, EEPROM block and trailer to the write image (its length
 // grows by them, as the programming page's buffer does) and names the file.
-// nullopt with the refusal in `notices` when no image is loaded.
+// nullopt with the refusal in `notices` when no image is loaded or the image
+// is longer than the chip's limit; the image is left as it was.
 // `config_bytes`: what the chip's configuration page gives (ZQ3120: CFG_1,
 // CFG_0; else CFG0; none where the trailer holds the anti-serial-code mode).
 // `anti_serial_selection`: the page's choice of that mode.

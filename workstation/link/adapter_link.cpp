@@ -119,9 +119,17 @@ void AdapterLink::Notify(LinkStatusCode code) { sink_.SendLinkStatus({code, {}})
 // Answers go back to the dispatcher before the page hears that the read
 // ended: the page answers that status with its next command at once, and
 // that command's answer must not be taken for read data.
-void AdapterLink::EndRead(LinkStatusCode code, const Report& answer) {
+void AdapterLink::EndRead(const LinkStatus& status) {
   routing_ = kNormal;
-  Post(code, answer);
+  sink_.PostLinkStatus(status);
+}
+
+// However a flash read ends, the write it verified is behind it: a later
+// plain read must show what the chip holds, not stop at the first byte that
+// differs from the last image written.
+void AdapterLink::EndFlashRead(const LinkStatus& status) {
+  verify_after_write_ = false;
+  EndRead(status);
 }
 
 // --- dispatch (reader thread) -------------------------------------------
@@ -250,7 +258,7 @@ void AdapterLink::RunFlashRead() {
     SendCommand(CMD_READ_FLASH, header);
     auto answer = flash_read_.Take(timings_.answer_wait);
     if (!answer) continue;
-    if (Refused(*answer)) return EndRead(ST_READ_CRC_ERR, *answer);
+    if (Refused(*answer)) return EndFlashRead({ST_READ_CRC_ERR, *answer});
 
     bool timed_out = false;
     for (std::uint32_t block = 0; done_ < total && !timed_out; ++block) {
@@ -264,30 +272,32 @@ void AdapterLink::RunFlashRead() {
         break;
       }
       if (std::equal(std::begin(kReadRefused), std::end(kReadRefused), answer->begin() + 1)) {
-        return EndRead(ST_READ_CRC_ERR, *answer);
+        return EndFlashRead({ST_READ_CRC_ERR, *answer});
       }
-      bool differs = false;
+      std::optional<ByteDifference> difference;
       {
         std::lock_guard lock(buffers_mutex_);
         const std::uint32_t offset = done_;
+        const std::span<const std::uint8_t> piece(answer->data() + 1, count);
         const auto room = destination_.size() > offset ? std::min<std::size_t>(count, destination_.size() - offset) : 0;
-        std::copy_n(answer->begin() + 1, room, destination_.begin() + static_cast<std::ptrdiff_t>(offset));
+        std::copy_n(piece.begin(), room, destination_.begin() + static_cast<std::ptrdiff_t>(offset));
         if (verify_after_write_) {
-          for (std::uint32_t k = 0; k < count && !differs; ++k) {
-            const std::uint8_t written = offset + k < source_.size() ? source_[offset + k] : 0xFF;
-            differs = (*answer)[1 + k] != written;
-          }
+          // Past the end of the source the chip should hold erased bytes.
+          std::array<std::uint8_t, kTransferPiece> written;
+          written.fill(0xFF);
+          const auto available = source_.size() > offset ? std::min<std::size_t>(count, source_.size() - offset) : 0;
+          std::copy_n(source_.begin() + static_cast<std::ptrdiff_t>(offset), available, written.begin());
+          difference = FirstDifference(std::span(written).first(count), piece, offset);
         }
       }
-      if (differs) return EndRead(ST_READ_CHECK_ERR, *answer);
+      if (difference) return EndFlashRead({ST_READ_CHECK_ERR, *answer, difference});
       Post(ST_READ_STEP);
       done_ += count;
     }
     if (timed_out) continue;
-    verify_after_write_ = false;
-    return EndRead(ST_READ_DONE);
+    return EndFlashRead({ST_READ_DONE});
   }
-  EndRead(ST_TIMEOUT);
+  EndFlashRead({ST_TIMEOUT});
 }
 
 void AdapterLink::RunEepromWrite() {
@@ -319,12 +329,12 @@ void AdapterLink::RunEepromRead() {
   const std::uint32_t total = total_;
   const std::uint8_t header[] = {0xFF, High(total), Low(total)};
   SendCommand(CMD_READ_EEPROM, header);
-  if (!eeprom_read_.Take(timings_.answer_wait)) return EndRead(ST_TIMEOUT);
+  if (!eeprom_read_.Take(timings_.answer_wait)) return EndRead({ST_TIMEOUT});
   for (std::uint32_t block = 0; done_ < total; ++block) {
     const std::uint8_t request[] = {static_cast<std::uint8_t>(kTransferPiece), High(block), Low(block)};
     SendCommand(CMD_READ_EEPROM, request);
     const auto answer = eeprom_read_.Take(timings_.answer_wait);
-    if (!answer) return EndRead(ST_TIMEOUT);
+    if (!answer) return EndRead({ST_TIMEOUT});
     {
       std::lock_guard lock(buffers_mutex_);
       const std::uint32_t offset = done_;
@@ -335,7 +345,7 @@ void AdapterLink::RunEepromRead() {
     Post(ST_EE_STEP);
     done_ += kTransferPiece;
   }
-  EndRead(ST_EE_READ_DONE);
+  EndRead({ST_EE_READ_DONE});
 }
 
 }  // namespace workstation::link

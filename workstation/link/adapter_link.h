@@ -82,7 +82,8 @@ class AdapterLink {
   bool SendPiece(std::uint32_t offset, std::uint32_t size);
   void Post(LinkStatusCode code, const common::hid::Report& answer = {});
   void Notify(LinkStatusCode code);
-  void EndRead(LinkStatusCode code, const common::hid::Report& answer = {});
+  void EndRead(const LinkStatus& status);
+  void EndFlashRead(const LinkStatus& status);
 
   const shell::WorkstationState& state_;
   LinkEventSink& sink_;

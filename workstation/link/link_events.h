@@ -7,6 +7,7 @@
 
 #include "common/hid/report.h"
 #include "common/wire/adapter_wire.h"
+#include "workstation/link/byte_difference.h"
 #include "workstation/link/link_status_codes.h"
 
 namespace workstation::link {
@@ -26,6 +27,7 @@ struct TouchFrame {
 struct LinkStatus {
   LinkStatusCode code;
   common::hid::Report answer{};
+  std::optional<ByteDifference> difference{};  // ST_READ_CHECK_ERR: where the read-back first differed
 };
 
 // A status for the debug page; DS_FRAME_OK carries the frame it announces,

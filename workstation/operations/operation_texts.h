@@ -59,6 +59,9 @@ inline constexpr TextPair kCheckEnd{"-------------------效验结束------------
 inline constexpr TextPair kProgramFailed{"芯片烧录失败！", "Program NG！"};
 inline constexpr TextPair kCheckConnection{"请检查跳线连接及芯片状态", "Please Check the Connection!"};
 inline constexpr TextPair kProgramOk{"芯片烧录成功!", "Program OK!"};
+// Where a flash or EEPROM verification first found other bytes than were written.
+inline constexpr TextPair kFirstDifference{"首个不同地址：0x%04X，写入0x%02X，读出0x%02X",
+                                           "First difference at 0x%04X: wrote 0x%02X, read 0x%02X"};
 
 // Configuration read-back.
 inline constexpr TextPair kConfigCrcOk{"配置字CRC校验正确!"};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <span>
 
 #include "common/hex/hex_dump.h"
 #include "common/hex/image_checksum.h"
@@ -39,6 +41,18 @@ constexpr std::uint8_t kNoMainPassword = 0x00;
 // CMD_ERASE_EEPROM of the ZQ3105 and ZQ3106 groups, sent before any
 // read-back: their 2 KiB EEPROM in the size-code reckoning ((code + 1) KiB).
 constexpr std::uint8_t kTwoKiBSizeCode = 1;
+
+// A verification's finding: how many bytes differ, and where the first does.
+struct Comparison {
+  int differing = 0;
+  std::optional<link::ByteDifference> first;
+};
+Comparison Compare(std::span<const std::uint8_t> written, std::span<const std::uint8_t> read) {
+  const std::size_t n = std::min(written.size(), read.size());
+  return {std::inner_product(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(n), read.begin(), 0,
+                             std::plus<>(), std::not_equal_to<>()),
+          link::FirstDifference(written, read)};
+}
 
 }  // namespace
 
@@ -338,7 +352,10 @@ void ProgrammingOperations::HandleStatus(const link::LinkStatus& status) {
     case ST_READ_CRC_ERR:
       return Abort(texts::kReadCrcError);
     case ST_READ_CHECK_ERR:
-      return Abort(texts::kReadCheckError);
+      Say(texts::kReadCheckError);
+      if (status.difference) ShowFirstDifference(*status.difference);
+      Fail();
+      return Finish();
     case ST_ERASE_SYSTEM:
       return OnEraseSystem(answer);
   }
@@ -548,15 +565,19 @@ void ProgrammingOperations::OnReadDone() {
   view_.ShowPane(BufferPane::kReadBuffer, common::hex::HexDump(read));
 }
 
+void ProgrammingOperations::ShowFirstDifference(const link::ByteDifference& difference) {
+  view_.ShowFirstDifference(difference, Format(texts::kFirstDifference.Pick(language()), difference.address,
+                                               difference.written, difference.read));
+}
+
 void ProgrammingOperations::VerifyFlash(std::uint32_t count) {
-  const auto& written = buffers_.write.buffer;
-  const auto& read = buffers_.read;
-  const auto differing = std::inner_product(written.begin(), written.begin() + count, read.begin(), 0, std::plus<>(),
-                                            std::not_equal_to<>());
+  const Comparison found =
+      Compare(std::span(buffers_.write.buffer).first(count), std::span(buffers_.read).first(count));
   Say(texts::kCheckStart);
-  Say(Format(texts::kCheckCount.Pick(language()), differing));
+  Say(Format(texts::kCheckCount.Pick(language()), found.differing));
+  if (found.first) ShowFirstDifference(*found.first);
   Say(texts::kCheckEnd);
-  if (differing != 0) {
+  if (found.differing != 0) {
     Say(texts::kProgramFailed);
     Say(texts::kCheckConnection);
     view_.ShowResult(ResultPicture::kNg);
@@ -644,12 +665,13 @@ void ProgrammingOperations::VerifyEeprom(std::uint32_t count) {
   const auto written = images::EepromWriteData(buffers_, IC_type());
   const auto read = images::EepromReadData(buffers_, IC_type());
   const std::size_t n = std::min<std::size_t>({count, written.size(), read.size()});
-  const auto differing = std::inner_product(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(n),
-                                            read.begin(), 0, std::plus<>(), std::not_equal_to<>());
+  // Addresses count from the EEPROM's first byte, wherever the buffers keep it.
+  const Comparison found = Compare(written.first(n), read.first(n));
   Say(texts::kCheckStart.zh);
-  Say(Format(texts::kEepromCheckCount, differing));
+  Say(Format(texts::kEepromCheckCount, found.differing));
+  if (found.first) ShowFirstDifference(*found.first);
   Say(texts::kCheckEnd.zh);
-  if (differing != 0) {
+  if (found.differing != 0) {
     Say(texts::kEepromWriteFailed);
     Say(texts::kCheckConnection.zh);
     view_.ShowResult(ResultPicture::kNg);

@@ -111,6 +111,7 @@ class ProgrammingOperations {
   void OnReadStart();
   void OnReadDone();
   void VerifyFlash(std::uint32_t count);
+  void ShowFirstDifference(const link::ByteDifference& difference);
   void OnPower(const common::hid::Report& answer, const common::text::TextPair& ok,
                const common::text::TextPair& failed);
   void OnTrim(const common::hid::Report& answer);

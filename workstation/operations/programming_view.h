@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "workstation/link/byte_difference.h"
+
 namespace workstation::operations {
 
 // The result picture under the progress bar.
@@ -25,6 +27,10 @@ class ProgrammingView {
   virtual ~ProgrammingView() = default;
 
   virtual void AppendMessage(std::string_view line) = 0;
+  // A verification found the chip holding other bytes than were written:
+  // where first, and the line that says so. The window appends the line to
+  // the message list; the command line prints it as a diagnostic.
+  virtual void ShowFirstDifference(const link::ByteDifference& difference, std::string_view line) = 0;
   virtual void ShowMessageBox(std::string_view text) = 0;
   virtual void ShowProgress(bool visible) = 0;
   virtual void SetProgress(int position) = 0;  // 0..100

@@ -9,6 +9,7 @@
 #include "common/hid/watch/polling_watch.h"
 
 #ifdef __linux__
+#include "common/hid/hidapi/hidraw_access.h"
 #include "common/hid/watch/udev_watch.h"
 #endif
 
@@ -43,6 +44,14 @@ std::unique_ptr<DeviceWatch> HidapiTransport::Watch(std::function<void(const Dev
   if (auto watch = WatchHidraw(callback)) return watch;
 #endif
   return std::make_unique<PollingWatch>(EnumerateHid(), EnumerateHid, std::move(callback));
+}
+
+std::vector<std::string> HidapiTransport::UnopenableNodes() {
+#ifdef __linux__
+  return UnopenableHidrawNodes();
+#else
+  return {};
+#endif
 }
 
 }  // namespace common::hid

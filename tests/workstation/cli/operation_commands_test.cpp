@@ -1,6 +1,7 @@
 // orvik-cli's adapter commands as a production line scripts them: against a
 // simulated adapter served over TCP (so one chip outlives several runs), with
 // the exit codes, the lines and the files they leave.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -108,6 +109,32 @@ TEST_F(OperationCommandsTest, ExitCodesFollowWhatWentWrong) {
   EXPECT_EQ(too_big.code, kBadInput);
   EXPECT_EQ(too_big.err, "ZQ3101A不支持超过8k的文件!\n") << "refused before the adapter is touched";
   EXPECT_EQ(too_big.out, "");
+}
+
+// stdout keeps the page's lines; where the read-back first differed is a
+// diagnostic on stderr, and a field of its own in --json.
+TEST_F(OperationCommandsTest, AFailedVerificationNamesTheFirstDifference) {
+  sim::Faults corrupt;
+  corrupt.corrupt_read_at = 100;
+  auto served = Serve(3, corrupt);
+  const auto image = Binary("fw.bin", 500);
+  const auto written = static_cast<std::uint8_t>(test_support::ReadFile(image)[100]);
+  const auto read = static_cast<std::uint8_t>(~written);
+  const std::string where = fmt::format("首个不同地址：0x0064，写入0x{:02X}，读出0x{:02X}", written, read);
+
+  const auto result = Cli({"--adapter", served.address(), "--chip", "3", "program", image});
+  EXPECT_EQ(result.code, kRefused);
+  EXPECT_EQ(LastLine(result.out), "编程器:读FLASH CHECK出错，请重新连接烧录！");
+  EXPECT_EQ(result.err, where + "\n");
+
+  const auto json = Cli({"--json", "--adapter", served.address(), "--chip", "3", "program", image});
+  const auto report = nlohmann::json::parse(json.out);
+  EXPECT_EQ(report["first_difference"], (nlohmann::json{{"address", 100}, {"written", written}, {"read", read}}));
+  EXPECT_EQ(report["messages"].back(), where);
+  EXPECT_EQ(json.err, "");
+
+  const auto good = nlohmann::json::parse(Cli({"--json", "--adapter", "sim", "--chip", "3", "program", image}).out);
+  EXPECT_FALSE(good.contains("first_difference"));
 }
 
 TEST_F(OperationCommandsTest, JsonReportsOneObjectWithOutcomeMessagesChecksumAndTime) {
@@ -236,11 +263,22 @@ TEST_F(OperationCommandsTest, HelpOnEveryAdapterCommand) {
   }
 }
 
-TEST_F(OperationCommandsTest, ListShowsTheSimulatedAdapter) {
+TEST_F(OperationCommandsTest, ListShowsTheAdaptersOrSaysThatNoneWasFound) {
   const auto listed = Cli({"--json", "--adapter", "sim", "list"});
   ASSERT_EQ(listed.code, kSuccess);
   EXPECT_EQ(nlohmann::json::parse(listed.out)["adapters"][0]["kind"], "adapter");
-  EXPECT_EQ(Cli({"--adapter", "tcp:127.0.0.1:1", "list"}).code, kNoAdapter);
+  EXPECT_EQ(listed.err, "");
+
+  // Nothing answers on that port.
+  const std::string none = "orvik-cli: no adapter or bootloader (0483:5750) found on tcp:127.0.0.1:1\n";
+  const auto empty = Cli({"--adapter", "tcp:127.0.0.1:1", "list"});
+  EXPECT_EQ(empty.code, kNoAdapter);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, none);
+  const auto empty_json = Cli({"--json", "--adapter", "tcp:127.0.0.1:1", "list"});
+  EXPECT_EQ(empty_json.code, kNoAdapter);
+  EXPECT_EQ(nlohmann::json::parse(empty_json.out), (nlohmann::json{{"adapters", nlohmann::json::array()}}));
+  EXPECT_EQ(empty_json.err, none);
 }
 
 }  // namespace

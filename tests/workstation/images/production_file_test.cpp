@@ -151,6 +151,38 @@ TEST_F(ProductionFileTest, CreatingNeedsALoadedImageAndReportsFailures) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "quiet.vx"));
 }
 
+// An image loaded under ZQ4905 and kept across a switch to a smaller chip:
+// longer than 63,472 bytes the EEPROM chips' padding, block and trailer would
+// run past the 64 KiB buffer; with the block start between 0x9000 and 0x9800
+// the block would be copied onto itself. Both are refused with the chip's
+// size message before anything is appended.
+TEST_F(ProductionFileTest, ImageLongerThanTheChipTakesIsRefusedUntouched) {
+  struct Case {
+    int IC_type;
+    std::uint32_t length;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{5, 63480, "ZQ3105/54/07不支持超过16k的文件!"}, Case{7, 0xFC00, "ZQ3106不支持超过30k的文件!"},
+        Case{7, 0x9100, "ZQ3106不支持超过30k的文件!"}, Case{1, 8192, "ZQ3101A不支持超过8k的文件!"}}) {
+    SCOPED_TRACE(std::to_string(c.IC_type) + ", " + std::to_string(c.length) + " bytes");
+    Load(c.length);
+    const auto before = image_->buffer;
+    Notices notices;
+    EXPECT_FALSE(
+        PlanProductionFile(*image_, c.IC_type, std::vector<std::uint8_t>{0x5C}, 2, kNoon, Language::kChinese, notices));
+    EXPECT_EQ(notices, (Notices{{Kind::kMessageBox, c.message}}));
+    EXPECT_EQ(image_->length, c.length);
+    EXPECT_TRUE(image_->buffer == before) << "nothing appended";
+  }
+
+  // At the limit the file is made, and opens again.
+  Load(30656);
+  const auto read = Read(Create(7, {0x5C}));
+  EXPECT_EQ(read.result, 30656);
+  EXPECT_TRUE(read.eeprom_block_loaded);
+}
+
 TEST_F(ProductionFileTest, TimeStampIsUtcPlusEightIntoTheNextDay) {
   Load(8);
   Notices notices;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "tests/workstation/link/link_harness.h"
@@ -91,16 +92,73 @@ TEST_P(TransferTest, FlashReadOfSixtyFiveBytesAsksForTwoBlocksAndVerifies) {
   EXPECT_EQ(h_.link->routing_mode(), 0);
 }
 
-TEST_P(TransferTest, ReadBackThatDiffersFromTheWrittenImageStops) {
-  ServeFlash();
-  OnStart(64);
-  h_.link->StartFlashWrite();
-  ASSERT_TRUE(h_.sink.WaitForLink(ST_WRITE_DONE));
-  std::copy_n(image_.begin(), 64, flash_.begin());
-  flash_[40] ^= 0x01;
-  h_.link->StartFlashRead();
-  ASSERT_TRUE(h_.sink.WaitForLink(ST_READ_CHECK_ERR));
-  EXPECT_EQ(h_.sink.LinkCodes().back(), ST_READ_CHECK_ERR);
+// The read stops at the first block that differs and says where: the chip
+// address, the byte written (0xFF past the end of the source) and the byte read.
+TEST_P(TransferTest, ReadBackThatDiffersFromTheWrittenImageStopsAndSaysWhere) {
+  struct Case {
+    std::uint32_t total;
+    std::uint32_t address;
+    std::uint8_t chip_byte;
+    ByteDifference difference;
+  };
+  for (const Case& c : {Case{64, 40, 0x28, {40, 41, 0x28}}, Case{200, 130, 0x00, {130, 131, 0x00}},
+                        Case{240, 220, 0x00, {220, 0xFF, 0x00}}}) {
+    SCOPED_TRACE(c.address);
+    test_support::LinkHarness h(GetParam());
+    std::vector<std::uint8_t> flash(0x10000, 0xFF);
+    h.peer->set_script([&](const Report& in) { return FlashAdapter(in, flash); });
+    h.sink.on_send = [&](const LinkStatus&) {
+      h.link->SetTransferTotal(c.total);
+      h.link->SetTransferSource(image_);  // 200 bytes: 1, 2, 3, …
+      h.link->SetTransferDestination(read_);
+    };
+    h.link->StartFlashWrite();
+    ASSERT_TRUE(h.sink.WaitForLink(ST_WRITE_DONE));
+    std::copy(image_.begin(), image_.end(), flash.begin());
+    flash[c.address] = c.chip_byte;
+    h.link->StartFlashRead();
+    ASSERT_TRUE(h.sink.WaitForLink(ST_READ_CHECK_ERR));
+    const LinkStatus last = h.sink.LinkStatuses().back();
+    EXPECT_EQ(last.code, ST_READ_CHECK_ERR);
+    EXPECT_EQ(last.difference, c.difference);
+  }
+}
+
+// A read that follows a write compares with it only once: whichever way that
+// read ends, the verification ends with it.
+TEST_P(TransferTest, EveryEndOfAReadAfterAWriteEndsTheVerification) {
+  struct Case {
+    const char* name;
+    std::optional<Report> header;  // the read's answers; none: lost
+    std::optional<Report> block;
+    int status;
+  };
+  const Report accepted = MakeReport({CMD_READ_FLASH});
+  for (const Case& c : {
+           Case{"read-back differs", accepted, Report{}, ST_READ_CHECK_ERR},
+           Case{"header refused", MakeReport({CMD_WRITE_FLASH, 0, 0, 'V'}), std::nullopt, ST_READ_CRC_ERR},
+           Case{"block marked bad", accepted, MakeReport({0xAA, 0xBB, 0xCC}), ST_READ_CRC_ERR},
+           Case{"no answer", std::nullopt, std::nullopt, ST_TIMEOUT},
+       }) {
+    SCOPED_TRACE(c.name);
+    test_support::LinkHarness h(GetParam(), {100ms, 5});
+    h.peer->set_script([&](const Report& in) {
+      if (in[1] != CMD_READ_FLASH) return std::vector<Report>{MakeReport({CMD_WRITE_FLASH})};
+      const std::optional<Report>& answer = in[2] == 0xFF ? c.header : c.block;
+      return answer ? std::vector<Report>{*answer} : std::vector<Report>{};
+    });
+    h.sink.on_send = [&](const LinkStatus&) {
+      h.link->SetTransferTotal(64);
+      h.link->SetTransferSource(image_);
+      h.link->SetTransferDestination(read_);
+    };
+    h.link->StartFlashWrite();
+    ASSERT_TRUE(h.sink.WaitForLink(ST_WRITE_DONE));
+    ASSERT_TRUE(h.link->verify_after_write());
+    h.link->StartFlashRead();
+    ASSERT_TRUE(h.sink.WaitForLink(c.status));
+    EXPECT_FALSE(h.link->verify_after_write());
+  }
 }
 
 TEST_P(TransferTest, DuringAReadEveryReportIsTheAnswer) {

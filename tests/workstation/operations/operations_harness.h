@@ -38,6 +38,7 @@ using namespace std::chrono_literals;
 class RecordingView final : public workstation::operations::ProgrammingView {
  public:
   std::vector<std::string> messages;
+  std::vector<workstation::link::ByteDifference> differences;  // their lines go to `messages`, as in the window
   std::vector<std::string> boxes;
   std::vector<workstation::operations::ResultPicture> pictures;
   std::map<int, bool> enabled;  // the last state each control was put in
@@ -50,6 +51,10 @@ class RecordingView final : public workstation::operations::ProgrammingView {
   int finished = 0;  // times the finish routine ran
 
   void AppendMessage(std::string_view line) override { messages.emplace_back(line); }
+  void ShowFirstDifference(const workstation::link::ByteDifference& difference, std::string_view line) override {
+    differences.push_back(difference);
+    messages.emplace_back(line);
+  }
   void ShowMessageBox(std::string_view text) override { boxes.emplace_back(text); }
   void ShowProgress(bool visible) override { progress_visible = visible; }
   void SetProgress(int position) override { progress.push_back(position); }

@@ -473,7 +473,11 @@ TEST(OneClickWrite, EveryFailureEndsWithItsMessageAndTheNgPicture) {
          if (IsBlockRequest(command, CMD_READ_FLASH)) std::copy_n(kReadRefused, 3, answer.begin() + 1);
          return true;
        }},
-      {"read-back differs from the image", 12, {"编程器:读FLASH CHECK出错，请重新连接烧录！"}, CorruptRead(0x100)},
+      // Pattern byte 0x100 is 0x05; the chip reads it back inverted.
+      {"read-back differs from the image",
+       12,
+       {"编程器:读FLASH CHECK出错，请重新连接烧录！", "首个不同地址：0x0100，写入0x05，读出0xFA"},
+       CorruptRead(0x100)},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ", IC_type " + std::to_string(c.type));
@@ -493,6 +497,34 @@ TEST(OneClickWrite, EveryFailureEndsWithItsMessageAndTheNgPicture) {
     EXPECT_EQ(LastCommand(*h), CMD_EXIT_PROG);
     EXPECT_EQ(h->view.Enabled(kWriteFlash), true);
   }
+}
+
+// A read-back that differs names where, in the page's language: the link's
+// comparison while it reads, and the page's count when the read is done.
+TEST(OneClickWrite, VerificationNamesTheFirstDifference) {
+  const auto h = Connected({.IC_type = 3, .faults = CorruptRead(0x1C5), .language = Language::kEnglish});
+  const auto image = Pattern(600);  // byte 0x1C5 is 0xCA
+  h->Open(image);
+  h->operations->OneClickWrite();
+  ASSERT_TRUE(h->RunToEnd());
+  EXPECT_EQ(h->view.Tail(2), (Lines{"Read FLASH CHECK Err.Please check the connection！",
+                                    "First difference at 0x01C5: wrote 0xCA, read 0x35"}));
+  EXPECT_EQ(h->view.differences, (std::vector<workstation::link::ByteDifference>{{0x1C5, 0xCA, 0x35}}));
+
+  // A read done with bytes that differ, as the page would have them if
+  // nothing had compared them on the way: its count names the first.
+  h->Forget();
+  h->state.language = Language::kChinese;
+  h->operations->OneClickWrite();
+  h->operations->HandleStatus({ST_READ_START});
+  std::copy(image.begin(), image.end(), h->buffers->read.begin());
+  h->buffers->read[0x80] = 0x00;
+  h->buffers->read[0x200] = 0x00;
+  h->operations->HandleStatus({ST_READ_DONE});
+  EXPECT_EQ(h->view.Tail(5),
+            (Lines{"共发现    2个单元不对!", "首个不同地址：0x0080，写入0x80，读出0x00",
+                   "-------------------效验结束------------------", "芯片烧录失败！", "请检查跳线连接及芯片状态"}));
+  EXPECT_EQ(h->view.picture(), ResultPicture::kNg);
 }
 
 // Checks that only some chips make: the others go on to a good write.
@@ -753,6 +785,26 @@ TEST(ReadFlash, ReadsWhatTheChipHolds) {
   EXPECT_EQ(h->view.messages, (Lines{"编程器就绪!", "进入烧录模式成功!", "编程器:读器件开始：", "读取64511字节……",
                                      "编程器:读器件完成!", "Value of CheckSum：" + Checksum(expected, true)}));
   EXPECT_EQ(h->view.panes[workstation::operations::BufferPane::kReadBuffer], common::hex::HexDump(expected));
+}
+
+// After a one-click write whose read-back failed, "读取Flash" shows what the
+// chip holds instead of stopping where it differs from the image written.
+TEST(ReadFlash, AfterAFailedReadBackReadsTheWholeChip) {
+  const auto h = Connected({.IC_type = 6, .faults = CorruptRead(0x100)});
+  const auto image = Pattern(2000);
+  h->Open(image);
+  h->operations->OneClickWrite();
+  ASSERT_TRUE(h->RunToEnd());
+  ASSERT_TRUE(h->view.Shows("编程器:读FLASH CHECK出错，请重新连接烧录！"));
+
+  h->Forget();
+  h->operations->ReadFlash();
+  ASSERT_TRUE(h->RunToEnd());
+  EXPECT_FALSE(h->view.Shows("编程器:读FLASH CHECK出错，请重新连接烧录！"));
+  EXPECT_TRUE(h->view.Shows("编程器:读器件完成!"));
+  EXPECT_EQ(h->operations->outcome(), OperationOutcome::kSucceeded);
+  EXPECT_EQ(h->buffers->read[0x100], static_cast<std::uint8_t>(~image[0x100]));
+  EXPECT_TRUE(std::equal(image.begin() + 0x101, image.end(), h->buffers->read.begin() + 0x101));
 }
 
 // ---- Configuration read ----------------------------------------------------------
@@ -1054,20 +1106,36 @@ TEST(Eeprom, EraseCarriesTheConfiguredSizeCode) {
   EXPECT_TRUE(h->adapter->Sent(CMD_WRITE_EEPROM).empty());
 }
 
-TEST(Eeprom, DifferentReadBackFailsTheWrite) {
-  const auto h = Connected({.IC_type = 10});
-  std::fill_n(h->buffers->eeprom_write.begin(), 1024, std::uint8_t{0x33});
-  h->adapter->set_tamper([](const Report& command, Report& answer) {
-    if (IsBlockRequest(command, CMD_READ_EEPROM) && command[4] == 3) answer[7] ^= 0xFF;
-    return true;
-  });
-  h->operations->WriteEeprom();
-  ASSERT_TRUE(h->RunToEnd());
-  EXPECT_EQ(h->view.Tail(4), (Lines{"共发现    1个单元不对!", "-------------------效验结束------------------",
-                                    "写EEPROM失败", "请检查跳线连接及芯片状态"}));
-  EXPECT_EQ(h->view.picture(), ResultPicture::kNg);
-  EXPECT_EQ(h->operations->outcome(), OperationOutcome::kFailed);
-  EXPECT_EQ(h->view.finished, 1);
+// The failure names the first differing EEPROM address (from the EEPROM's
+// start, wherever the buffers keep it) with the bytes written and read.
+TEST(Eeprom, DifferentReadBackFailsTheWriteAndSaysWhere) {
+  struct Case {
+    int type;
+    Language language;
+    const char* where;
+  };
+  // Byte 6 of block 3 (address 0xC6) reads back inverted.
+  for (const Case& c : {Case{10, Language::kChinese, "首个不同地址：0x00C6，写入0x33，读出0xCC"},
+                        Case{7, Language::kChinese, "首个不同地址：0x00C6，写入0x33，读出0xCC"},
+                        Case{7, Language::kEnglish, "First difference at 0x00C6: wrote 0x33, read 0xCC"}}) {
+    SCOPED_TRACE("IC_type " + std::to_string(c.type));
+    const auto h = Connected({.IC_type = c.type, .language = c.language});
+    const auto to_write = workstation::images::EepromWriteData(*h->buffers, c.type);
+    std::fill_n(to_write.begin(), 1024, std::uint8_t{0x33});
+    h->adapter->set_tamper([](const Report& command, Report& answer) {
+      if (IsBlockRequest(command, CMD_READ_EEPROM) && command[4] == 3) answer[7] ^= 0xFF;
+      return true;
+    });
+    h->operations->WriteEeprom();
+    ASSERT_TRUE(h->RunToEnd());
+    EXPECT_EQ(h->view.Tail(5),
+              (Lines{"共发现    1个单元不对!", c.where, "-------------------效验结束------------------", "写EEPROM失败",
+                     "请检查跳线连接及芯片状态"}));
+    EXPECT_EQ(h->view.differences, (std::vector<workstation::link::ByteDifference>{{0xC6, 0x33, 0xCC}}));
+    EXPECT_EQ(h->view.picture(), ResultPicture::kNg);
+    EXPECT_EQ(h->operations->outcome(), OperationOutcome::kFailed);
+    EXPECT_EQ(h->view.finished, 1);
+  }
 }
 
 // ---- Serial-code erase ------------------------------------------------------------------
@@ -1340,7 +1408,9 @@ TEST_P(OverEitherTransport, CorruptReadBackFailsTheWrite) {
   h->Open(Pattern(2000));
   h->operations->OneClickWrite();
   ASSERT_TRUE(h->RunToEnd());
-  EXPECT_EQ(h->view.last_message(), "编程器:读FLASH CHECK出错，请重新连接烧录！");
+  // Pattern byte 1000 is 0xF7.
+  EXPECT_EQ(h->view.Tail(2),
+            (Lines{"编程器:读FLASH CHECK出错，请重新连接烧录！", "首个不同地址：0x03E8，写入0xF7，读出0x08"}));
   EXPECT_EQ(h->view.picture(), ResultPicture::kNg);
   EXPECT_EQ(h->operations->outcome(), OperationOutcome::kFailed);
 }
