@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <array>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,12 +14,18 @@
 #include "common/hex/image_checksum.h"
 #include "common/hex/image_loader.h"
 #include "common/hid/transport_choice.h"
+#include "common/text/hex_field.h"
 #include "common/wire/adapter_wire.h"
 #include "sim/in_process.h"
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
 #include "workstation/cli/command_session.h"
 #include "workstation/cli/orvik_cli.h"
+#include "workstation/images/eeprom_file.h"
+#include "workstation/images/eeprom_grid.h"
+#include "workstation/images/open_image.h"
+#include "workstation/link/adapter_discovery.h"
+#include "workstation/operations/chip_support.h"
 #include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::cli {
@@ -33,14 +41,17 @@ constexpr std::uint16_t kBootloaderVersion = 0x0100;
 
 struct OperationArguments {
   std::string file;
+  std::vector<std::string> cells;  // eeprom write --set
   std::string out;
   std::string supply;
 };
 
-// Refuses chips that lack what a command needs, before the adapter is touched.
-bool Refuse(const CommandContext& context, int IC_type, std::string_view lacking) {
-  context.err << shell::FindChip(IC_type)->label << ' ' << lacking << '\n';
-  return true;
+// Refuses a chip that lacks what a command needs, before the adapter is touched.
+bool Lacks(const CommandContext& context, int IC_type, operations::Needs needs) {
+  const shell::ChipEntry& chip = *shell::FindChip(IC_type);
+  const auto lacking = operations::Lacking(chip, needs);
+  if (lacking) context.err << chip.label << ' ' << *lacking << '\n';
+  return lacking.has_value();
 }
 
 // Saves bytes read from the chip: Intel HEX for a .hex name, raw otherwise.
@@ -58,6 +69,21 @@ int SaveBytes(const CommandContext& context, const std::string& path, std::span<
   return kBadInput;
 }
 
+// A cell of the EEPROM table as --set names it: its offset (decimal, or
+// hexadecimal after 0x) and the text typed into it, read as the table reads it.
+std::optional<images::EepromCellEdit> ParseCell(const std::string& cell) {
+  const auto equals = cell.find('=');
+  if (equals == std::string::npos || equals == 0) return std::nullopt;
+  const std::string offset = cell.substr(0, equals);
+  const bool hex = offset.size() > 2 && offset[0] == '0' && (offset[1] == 'x' || offset[1] == 'X');
+  std::size_t index = 0;
+  const char* first = offset.data() + (hex ? 2 : 0);
+  const char* last = offset.data() + offset.size();
+  const auto [end, status] = std::from_chars(first, last, index, hex ? 16 : 10);
+  if (status != std::errc() || end != last || index >= kEepromTransferBytes) return std::nullopt;
+  return images::EepromCellEdit{index, common::text::ParseHexField(cell.substr(equals + 1))};
+}
+
 std::string HexBytes(std::span<const std::uint8_t> bytes) {
   std::string text;
   for (const std::uint8_t byte : bytes) text += fmt::format("{:02x}", byte);
@@ -73,15 +99,11 @@ int List(const CommandContext& context) {
     return kBadInput;
   }
   nlohmann::json adapters = nlohmann::json::array();
-  for (const auto& device : transport->Enumerate()) {
-    if (device.vendor_id != kAdapterVendorId || device.product_id != kAdapterProductId) continue;
-    const char* kind = device.version == kAdapterVersion      ? "adapter"
-                       : device.version == kBootloaderVersion ? "bootloader"
-                                                              : "other";
-    adapters.push_back({{"path", device.path}, {"version", device.version}, {"kind", kind}});
+  for (const link::FoundDevice& device : link::FindAdapters(*transport)) {
+    adapters.push_back({{"path", device.path}, {"version", device.version}, {"kind", link::KindName(device.kind)}});
     if (!context.options.json) {
       context.out << fmt::format("{}  {:04x}:{:04x} v{:04x}  {}\n", device.path, device.vendor_id, device.product_id,
-                                 device.version, kind);
+                                 device.version, link::KindName(device.kind));
     }
   }
   if (context.options.json) context.out << nlohmann::json{{"adapters", adapters}}.dump() << '\n';
@@ -117,17 +139,14 @@ int Connect(const CommandContext& context) {
 int Program(const OperationArguments& arguments, const CommandContext& context) {
   auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  {
-    // Refuse an unusable file before the adapter is touched; a production
-    // file names the chip the session is for.
-    auto probe = std::make_unique<images::WriteImage>();
-    const auto opened = images::OpenImageFile(*probe, arguments.file, *IC_type, context.options.language);
-    if (!probe->file_loaded) {
-      for (const images::Notice& notice : opened.notices) context.err << notice.text << '\n';
-      return kBadInput;
-    }
-    if (shell::FindChip(opened.IC_type) != nullptr) IC_type = opened.IC_type;
+  // An unusable file is refused before the adapter is touched; a production
+  // file names the chip the session is for.
+  const images::ImageProbe probe = images::ProbeImageFile(arguments.file, *IC_type, context.options.language);
+  if (!probe.usable) {
+    for (const images::Notice& notice : probe.notices) context.err << notice.text << '\n';
+    return kBadInput;
   }
+  IC_type = probe.IC_type;
   return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     session.operations().OpenFile(arguments.file);
     extra["length"] = session.buffers().write.length;
@@ -162,10 +181,7 @@ int ReadConfig(const CommandContext& context) {
 int WriteConfig(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  if (shell::FindChip(*IC_type)->programming.config_word_steps == 0 &&
-      Refuse(context, *IC_type, "has no configuration-word write of its own: `program` writes its words")) {
-    return kBadInput;
-  }
+  if (Lacks(context, *IC_type, operations::Needs::kConfigWordWrite)) return kBadInput;
   return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json&) {
     return session.Run([&] { session.operations().WriteConfig(); });
   });
@@ -195,24 +211,35 @@ int Trim(const CommandContext& context) {
 int EepromWrite(const OperationArguments& arguments, const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  if (shell::FindChip(*IC_type)->eeprom == shell::EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) {
+  if (Lacks(context, *IC_type, operations::Needs::kEeprom)) return kBadInput;
+  if (arguments.file.empty() && arguments.cells.empty()) {
+    context.err << "eeprom write: give FILE, --set OFFSET=BYTE, or both\n";
     return kBadInput;
   }
-  // The adapter writes one KiB whatever the chip holds; more would be lost.
-  auto file = std::make_unique<common::hex::ImageBuffer>();
-  const auto loaded = common::hex::LoadImageFile(arguments.file, *file, common::hex::kWorkstationRules);
-  const std::uint32_t length = common::hex::TrimmedLength(*file, loaded.value);
-  if (length == 0 || length > kEepromTransferBytes) {
-    if (!loaded.message.empty()) context.err << loaded.message << '\n';
-    context.err << arguments.file << ": "
-                << (length == 0 ? std::string("no EEPROM data")
-                                : fmt::format("more than the {} bytes an EEPROM write sends", kEepromTransferBytes))
-                << '\n';
-    return kBadInput;
+  std::array<std::uint8_t, kEepromTransferBytes> data;
+  data.fill(common::hex::kErased);
+  images::EepromFile loaded;
+  if (!arguments.file.empty()) {
+    loaded = images::LoadEepromFile(arguments.file, data);
+    if (!loaded.refusal.empty()) {
+      context.err << loaded.refusal << '\n';
+      return kBadInput;
+    }
+  }
+  std::vector<images::EepromCellEdit> edits;
+  for (const std::string& cell : arguments.cells) {
+    const auto edit = ParseCell(cell);
+    if (!edit) {
+      context.err << "--set: expected OFFSET=BYTE with OFFSET below " << kEepromTransferBytes << ", not '" << cell
+                  << "'\n";
+      return kBadInput;
+    }
+    edits.push_back(*edit);
   }
   return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
-    std::copy_n(file->begin(), length, images::EepromWriteData(session.buffers(), *IC_type).begin());
-    extra["length"] = length;
+    std::copy_n(data.begin(), loaded.length, images::EepromWriteData(session.buffers(), *IC_type).begin());
+    for (const auto& edit : edits) session.workstation().EditEepromCell(edit);
+    extra["length"] = loaded.length;
     return session.Run([&] { session.operations().WriteEeprom(); });
   });
 }
@@ -221,7 +248,7 @@ int EepromRead(const OperationArguments& arguments, const CommandContext& contex
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
   const shell::ChipEntry& chip = *shell::FindChip(*IC_type);
-  if (chip.eeprom == shell::EepromKind::kNoEeprom && Refuse(context, *IC_type, "has no EEPROM")) return kBadInput;
+  if (Lacks(context, *IC_type, operations::Needs::kEeprom)) return kBadInput;
   return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     const int code = session.Run([&] { session.operations().ReadEeprom(); });
     if (code != kSuccess) return code;
@@ -236,10 +263,7 @@ int EepromRead(const OperationArguments& arguments, const CommandContext& contex
 int EraseSerial(const CommandContext& context) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  if (!shell::FindChip(*IC_type)->programming.serial_code &&
-      Refuse(context, *IC_type, "has no serial code (only ZQ4905/ZQ4805, ZQ4904 and ZQ4903/ZQ4803 do)")) {
-    return kBadInput;
-  }
+  if (Lacks(context, *IC_type, operations::Needs::kSerialCode)) return kBadInput;
   return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json&) {
     return session.Run([&] { session.operations().EraseSerialCode(); });
   });
@@ -291,8 +315,12 @@ void AddOperationCommands(CLI::App& app, Commands& commands) {
 
   CLI::App* eeprom = app.add_subcommand("eeprom", "Write or read the chip's data EEPROM");
   eeprom->require_subcommand(1);
-  CLI::App* eeprom_write = eeprom->add_subcommand("write", "Write the first KiB of FILE to the EEPROM and verify it");
-  eeprom_write->add_option("FILE", arguments->file, "Intel HEX (.hex) or binary (.bin), from address 0")->required();
+  CLI::App* eeprom_write = eeprom->add_subcommand(
+      "write", "Write the EEPROM's first KiB (from FILE, with cells set as the EEPROM table edits them) and verify it");
+  eeprom_write->add_option("FILE", arguments->file, "Intel HEX (.hex) or binary (.bin), from address 0");
+  eeprom_write->add_option("--set", arguments->cells,
+                           "OFFSET=BYTE: a cell edited as in the EEPROM table (OFFSET decimal or 0x.., BYTE "
+                           "hexadecimal), after FILE; repeatable");
   add(eeprom_write, [arguments](const CommandContext& context) { return EepromWrite(*arguments, context); });
   CLI::App* eeprom_read = eeprom->add_subcommand("read", "Read the EEPROM");
   eeprom_read->add_option("--out", arguments->out, "Save the bytes read: Intel HEX for .hex, raw otherwise");

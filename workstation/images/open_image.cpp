@@ -1,5 +1,7 @@
 #include "workstation/images/open_image.h"
 
+#include <memory>
+
 #include "common/hex/hex_dump.h"
 #include "common/hex/image_checksum.h"
 #include "common/hex/image_loader.h"
@@ -60,6 +62,13 @@ OpenImageOutcome OpenImageFile(WriteImage& image, const std::filesystem::path& p
   }
   CheckImageSize(image, rule, language, outcome);
   return outcome;
+}
+
+ImageProbe ProbeImageFile(const std::filesystem::path& path, int IC_type, common::text::Language language) {
+  auto image = std::make_unique<WriteImage>();
+  OpenImageOutcome opened = OpenImageFile(*image, path, IC_type, language);
+  const bool named = shell::FindChip(opened.IC_type) != nullptr;
+  return {image->file_loaded, named ? opened.IC_type : IC_type, std::move(opened.notices)};
 }
 
 }  // namespace workstation::images

@@ -57,4 +57,16 @@ void LoadLastFile(WriteImage& image, OpenImageOutcome& outcome);
 [[nodiscard]] OpenImageOutcome OpenImageFile(WriteImage& image, const std::filesystem::path& path, int IC_type,
                                              common::text::Language language);
 
+// Opens `path` as the open-file button would, on an image of its own: whether
+// the page would take the file (with its messages when not), and the chip a
+// production file names (IC_type otherwise). For callers that refuse a file
+// before they touch an adapter.
+struct ImageProbe {
+  bool usable = false;
+  int IC_type = -1;
+  Notices notices;
+};
+[[nodiscard]] ImageProbe ProbeImageFile(const std::filesystem::path& path, int IC_type,
+                                        common::text::Language language);
+
 }  // namespace workstation::images
