@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/progress/progress.h"
+
 namespace workstation::operations {
 
 // The result picture under the progress bar.
@@ -26,8 +28,7 @@ class ProgrammingView {
 
   virtual void AppendMessage(std::string_view line) = 0;
   virtual void ShowMessageBox(std::string_view text) = 0;
-  virtual void ShowProgress(bool visible) = 0;
-  virtual void SetProgress(int position) = 0;  // 0..100
+  virtual void ShowProgress(const common::progress::Progress& progress) = 0;
   virtual void ShowResult(ResultPicture picture) = 0;
   virtual void EnableControls(std::span<const int> ids, bool enabled) = 0;
   virtual void SetControlText(int id, std::string_view text) = 0;
