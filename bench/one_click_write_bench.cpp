@@ -42,8 +42,7 @@ class QuietView final : public ProgrammingView {
   void AppendMessage(std::string_view) override {}
   void ShowFirstDifference(const workstation::link::ByteDifference&, std::string_view) override {}
   void ShowMessageBox(std::string_view) override {}
-  void ShowProgress(bool) override {}
-  void SetProgress(int) override {}
+  void ShowProgress(const common::progress::Progress&) override {}
   void ShowResult(ResultPicture picture) override { result = picture; }
   void EnableControls(std::span<const int>, bool) override {}
   void SetControlText(int, std::string_view) override {}

@@ -39,8 +39,7 @@ class QuietView final : public UpdateView {
   void AppendMessage(std::string_view) override {}
   void ShowMessageBox(std::string_view) override {}
   void EnableButtons(bool, bool) override {}
-  void ShowProgress(bool) override {}
-  void SetProgress(int) override {}
+  void ShowProgress(const common::progress::Progress&) override {}
   void ShowImageDump(std::string) override {}
 };
 

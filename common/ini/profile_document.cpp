@@ -5,91 +5,67 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "common/ini/ini_lines.h"
 #include "common/ini/profile_int.h"
-#include "common/text/ascii_case.h"
 #include "common/text/line_ends.h"
 
 namespace common::ini {
 namespace {
 
 #ifdef _WIN32
-constexpr bool kNativeCrLf = true;
+constexpr std::string_view kNativeNewline = "\r\n";
 #else
-constexpr bool kNativeCrLf = false;
+constexpr std::string_view kNativeNewline = "\n";
 #endif
-
-bool IsBlankOrComment(std::string_view line) {
-  const auto first = line.find_first_not_of(" \t\r\n");
-  return first == std::string_view::npos || line[first] == ';' || line[first] == '#';
-}
-
-// The library keeps a comment only when an entry follows it; the block after
-// the last entry is therefore cut off before parsing and put back on save.
-std::size_t TrailingCommentStart(std::string_view text) {
-  std::size_t after_last_entry = 0;
-  for (std::size_t line_start = 0; line_start < text.size();) {
-    const std::size_t line_end = text.find('\n', line_start);
-    const std::size_t next = line_end == std::string_view::npos ? text.size() : line_end + 1;
-    if (!IsBlankOrComment(text.substr(line_start, next - line_start))) after_last_entry = next;
-    line_start = next;
-  }
-  return after_last_entry;
-}
-
-std::string_view StripOneQuotePair(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    return value.substr(1, value.size() - 2);
-  }
-  return value;
-}
 
 }  // namespace
 
 struct ProfileDocument::State {
-  CSimpleIniA ini{false, true, false};  // bytes as they are, duplicate keys kept, single-line values
+  IniLines body;  // up to the last line that is neither a comment nor blank
   std::string trailing_comments;
-  bool crlf = kNativeCrLf;
-
-  State() { ini.SetSpaces(false); }  // "key=value", as the profile functions write it
 };
 
-ProfileDocument::ProfileDocument() : state_(std::make_unique<State>()) {}
+ProfileDocument::ProfileDocument() : state_(std::make_unique<State>(State{IniLines::Parse({}, kNativeNewline), {}})) {}
 ProfileDocument::~ProfileDocument() = default;
 ProfileDocument::ProfileDocument(ProfileDocument&&) noexcept = default;
 ProfileDocument& ProfileDocument::operator=(ProfileDocument&&) noexcept = default;
 
 ProfileDocument ProfileDocument::Parse(std::string_view text) {
+  // The library that lays the file out on a rewrite reads no further than a
+  // NUL byte; reading stops there too, so a value written reads back.
+  text = text.substr(0, text.find('\0'));
   ProfileDocument document;
   State& state = *document.state_;
-  const auto first_line_end = text.find('\n');
-  if (first_line_end != std::string_view::npos) {
-    state.crlf = first_line_end > 0 && text[first_line_end - 1] == '\r';
-  }
-  std::string lf_text(text);
-  common::text::CrLfToLf(lf_text);
-  const std::size_t trailing = TrailingCommentStart(lf_text);
-  state.trailing_comments = lf_text.substr(trailing);
-  lf_text.resize(trailing);
-  state.ini.LoadData(lf_text.data(), lf_text.size());
+  state.body = IniLines::Parse(text, kNativeNewline);
+  // Lines a reader passes over are no part of the layout; the library would
+  // drop them too, after reading some of them its own way.
+  state.body.DropUnreadLines();
+  // The library keeps a comment only when an entry follows it: the block
+  // after the last entry is set aside and put back on save.
+  state.trailing_comments = state.body.TakeTrailingComments();
+  common::text::CrLfToLf(state.trailing_comments);
   return document;
 }
 
+// The layout is the library's, as the profile functions would leave it: one
+// "key=value" a line, blank lines between sections, the comments that
+// precede sections and entries.
 std::string ProfileDocument::Serialize() const {
-  std::string body;
-  state_->ini.Save(body);
+  std::string body = state_->body.Text();
   common::text::CrLfToLf(body);
-  if (!body.empty() && body.back() != '\n') body += '\n';
-  body += state_->trailing_comments;
-  return state_->crlf ? common::text::LfToCrLf(body) : body;
+  CSimpleIniA ini{false, true, false};  // bytes as they are, repeated keys kept, single-line values
+  ini.SetSpaces(false);
+  ini.LoadData(body.data(), body.size());
+  std::string text;
+  ini.Save(text);
+  common::text::CrLfToLf(text);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  text += state_->trailing_comments;
+  return state_->body.newline() == "\r\n" ? common::text::LfToCrLf(text) : text;
 }
 
 std::optional<std::string> ProfileDocument::Value(std::string_view section, std::string_view key) const {
-  CSimpleIniA::TNamesDepend values;
-  if (!state_->ini.GetAllValues(std::string(section).c_str(), std::string(key).c_str(), values) || values.empty()) {
-    return std::nullopt;
-  }
-  values.sort(CSimpleIniA::Entry::LoadOrder());
-  return std::string(StripOneQuotePair(values.front().pItem));
+  return state_->body.Value(section, key);
 }
 
 std::string ProfileDocument::ReadString(std::string_view section, std::string_view key,
@@ -104,19 +80,10 @@ std::int32_t ProfileDocument::ReadInt(std::string_view section, std::string_view
   return value ? ParseProfileInt(*value, default_value) : default_value;
 }
 
+// Replacing drops the key's later repeats; they were never read anyway.
 void ProfileDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string section_name(section);
-  std::string key_name(key);
-  CSimpleIniA::TNamesDepend keys;
-  state_->ini.GetAllKeys(section_name.c_str(), keys);
-  for (const auto& existing : keys) {
-    if (common::text::EqualsIgnoringCase(existing.pItem, key)) {
-      key_name = existing.pItem;  // a copy: replacing the key frees the stored name
-      break;
-    }
-  }
-  // Replacing drops later duplicates; they were never read anyway.
-  state_->ini.SetValue(section_name.c_str(), key_name.c_str(), std::string(value).c_str(), nullptr, true);
+  state_->body.SetValue(section, key, value);
+  state_->body.DropRepeats(section, key);
 }
 
 void ProfileDocument::SetInt(std::string_view section, std::string_view key, std::int32_t value) {

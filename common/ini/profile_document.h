@@ -8,12 +8,14 @@
 
 namespace common::ini {
 
-// A private-profile (INI) file in memory, read the way the Windows profile
-// functions read it and written back without losing what they would keep:
-// section and key names match without regard to case; a key given twice
-// answers with its first value; values lose surrounding blanks and one pair
-// of matching quotes; comments, the order of sections and keys, and the
-// file's line ends (CR LF or LF) survive a rewrite.
+// A private-profile (INI) file in memory (Parameters.ini, a program's
+// profile), read the way the Windows profile functions read it and written
+// back without losing what they would keep. Reading is IniLines' (the rules
+// of profile_line.h): names match without regard to case, the first of a
+// repeated section or key answers, values lose surrounding blanks and one
+// pair of matching quotes. A rewrite lays the file out anew (one "key=value"
+// a line, blank lines between sections) and keeps comments, the order of
+// sections and keys, and the file's line ends (CR LF or LF).
 class ProfileDocument {
  public:
   ProfileDocument();  // empty, with the platform's line ends

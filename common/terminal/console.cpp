@@ -1,6 +1,5 @@
 #include "common/terminal/console.h"
 
-#include <algorithm>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -30,16 +29,12 @@ void Console::Print(std::ostream& stream, std::string_view text) {
   DrawBar();
 }
 
-void Console::ShowBar(bool visible) {
-  if (!visible) ClearBar();
-  bar_visible_ = visible;
-  DrawBar();
-}
-
-void Console::SetBar(int percent) {
-  const int clamped = std::clamp(percent, 0, 100);
-  if (clamped == percent_ && bar_drawn_) return;
-  percent_ = clamped;
+void Console::ShowProgress(const progress::Progress& progress) {
+  bar_visible_ = progress.shown();
+  if (!bar_visible_) return ClearBar();
+  const int percent = progress.Percent();
+  if (percent == percent_ && bar_drawn_) return;
+  percent_ = percent;
   DrawBar();
 }
 

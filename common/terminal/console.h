@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/progress/progress.h"
+
 namespace common::terminal {
 
 // Whether a person is likely to watch `stream` (a terminal, not a pipe or a file).
@@ -24,8 +26,8 @@ class Console {
 
   void Line(std::string_view text) { Print(out_, text); }
   void Box(std::string_view text) { Print(err_, text); }
-  void ShowBar(bool visible);
-  void SetBar(int percent);  // clamped to 0..100
+  // Draws the bar of a shown operation, takes a hidden one off the terminal.
+  void ShowProgress(const progress::Progress& progress);
 
   // Both kinds, in order.
   [[nodiscard]] const std::vector<std::string>& messages() const { return messages_; }

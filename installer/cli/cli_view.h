@@ -19,14 +19,13 @@ class CliView final : public core::InstallerView {
 
   void AppendLog(std::string_view line) override { console_.Line(line); }
   void ShowMessageBox(std::string_view text) override { console_.Box(text); }
-  void ReportProgress(core::Progress code, std::uint64_t value) override;
+  void ShowProgress(const common::progress::Progress& progress) override { console_.ShowProgress(progress); }
 
   // Both kinds, in order.
   [[nodiscard]] const std::vector<std::string>& messages() const { return console_.messages(); }
 
  private:
   common::terminal::Console console_;
-  core::ProgressTally tally_;
 };
 
 }  // namespace installer::cli

@@ -20,6 +20,8 @@
 namespace installer::cli {
 namespace {
 
+using common::progress::Operation;
+
 struct PackageArguments {
   std::string source;
   std::string package;
@@ -103,10 +105,10 @@ int Extract(const PackageArguments& arguments, const CommandContext& context) {
   const core::PackageOutcome size = store.Size(arguments.path);
   core::PackageOutcome outcome = size;
   if (size.ok()) {
-    view.ReportProgress(core::Progress::kSetRange, size.bytes);
+    view.ReportProgress(Operation::kUnpack, core::ProgressCode::kSetRange, size.bytes);
     outcome = store.Extract(arguments.path, arguments.target);
   }
-  view.ReportProgress(core::Progress::kClearSum, 0);
+  view.ReportProgress(Operation::kUnpack, core::ProgressCode::kClearSum, 0);
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"package", arguments.package},
                  {"path", arguments.path},

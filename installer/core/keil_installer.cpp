@@ -8,6 +8,8 @@
 namespace installer::core {
 namespace {
 
+using common::progress::Operation;
+
 constexpr std::string_view kInstalledFolder = "Custom";
 
 // Holds the installer's one-operation-at-a-time flag for a scope.
@@ -69,7 +71,7 @@ PackageOutcome KeilInstaller::Install(const InstallRequest& request) {
   }
   if (outcome.ok()) {
     const std::uint64_t size = outcome.bytes;
-    view_.ReportProgress(Progress::kSetRange, size);
+    view_.ReportProgress(Operation::kUnpack, ProgressCode::kSetRange, size);
     if (size != 0) {
       view_.AppendLog(SpaceNeeded(size));
       view_.AppendLog(texts::kCopying);
@@ -77,7 +79,7 @@ PackageOutcome KeilInstaller::Install(const InstallRequest& request) {
     }
     outcome.bytes = size;
   }
-  view_.ReportProgress(Progress::kClearSum, 0);
+  view_.ReportProgress(Operation::kUnpack, ProgressCode::kClearSum, 0);
   view_.AppendLog(outcome.ok() ? texts::kInstalled : texts::kInstallFailed);
   return outcome;
 }

@@ -164,7 +164,7 @@ class Extractor {
     }
     for (const std::uint32_t size : sizes) {
       written_ += size;
-      if (view_ != nullptr) view_->ReportProgress(Progress::kAdvance, size);
+      if (view_ != nullptr) view_->ReportProgress(common::progress::Operation::kUnpack, ProgressCode::kAdvance, size);
     }
   }
 

@@ -31,8 +31,8 @@ class Writer {
       : package_(package), source_(source), tree_(source.tree), view_(view), file_(package) {}
 
   PackageOutcome Run() {
-    Report(Progress::kSetRange, source_.total);
-    Report(Progress::kAdvance, 0);
+    Report(ProgressCode::kSetRange, source_.total);
+    Report(ProgressCode::kAdvance, 0);
     if (const int error = file_.Open(); error != 0) {
       return {PackageStatus::kFailed, {Format(texts::kCannotOpenFile, error), std::string(texts::kMapFailed)}, 0};
     }
@@ -43,7 +43,7 @@ class Writer {
     if (const std::string failed = file_.Commit(true); !failed.empty()) {
       return PackageOutcome::Failure(PackageStatus::kFailed, failed);
     }
-    Report(Progress::kAdvance, 0);
+    Report(ProgressCode::kAdvance, 0);
     return {PackageStatus::kDone, {}, packed_};
   }
 
@@ -71,7 +71,7 @@ class Writer {
       entry.properties_length = kPropertiesLength;
       if (!Write({result.compressed.bytes.get(), length})) return CannotWrite();
       packed_ += result.size;
-      Report(Progress::kAdvance, result.size);
+      Report(ProgressCode::kAdvance, result.size);
     }
     return std::nullopt;
   }
@@ -153,8 +153,8 @@ class Writer {
                                    package_.string() + ": the package would pass 4 GiB, where its offsets end");
   }
 
-  void Report(Progress code, std::uint64_t value) const {
-    if (view_ != nullptr) view_->ReportProgress(code, value);
+  void Report(ProgressCode code, std::uint64_t value) const {
+    if (view_ != nullptr) view_->ReportProgress(common::progress::Operation::kPack, code, value);
   }
 
   const fs::path& package_;

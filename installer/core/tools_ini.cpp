@@ -25,7 +25,7 @@ std::array<KeilEntry, 2> KeilEntries(std::string_view keil_directory, std::strin
                     std::string(keil_directory) + Format("\\%s\\Bin51\\MPT51.DLL (\"%s Debug Driver\")", name, name)}};
 }
 
-void InsertEntry(IniLines& ini, const KeilEntry& entry) {
+void InsertEntry(common::ini::IniLines& ini, const KeilEntry& entry) {
   const auto key = [&](int index) { return std::string(entry.key_prefix) + std::to_string(index); };
   const std::string first = ini.Value(entry.section, key(0)).value_or("");
   if (first == entry.value) return;
@@ -53,7 +53,7 @@ std::string RegisterEntries(const fs::path& tools_ini, const std::array<KeilEntr
     // Rewriting a file that cannot be read would throw Keil's settings away.
     return "cannot read " + tools_ini.string();
   }
-  IniLines ini = IniLines::Parse(file.bytes);
+  common::ini::IniLines ini = common::ini::IniLines::Parse(file.bytes);
   for (const KeilEntry& entry : entries) InsertEntry(ini, entry);
   const std::string text = ini.Text();
   if (text == file.bytes) return {};

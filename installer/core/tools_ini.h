@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "installer/core/ini_lines.h"
+#include "common/ini/ini_lines.h"
 
 namespace installer::core {
 
 // An entry Keil reads from TOOLS.INI: keys are the prefix and an index 0-15.
+// Keil's file is another program's, so it is edited line by line and keeps
+// every other byte (common::ini::IniLines).
 struct KeilEntry {
   std::string_view section;
   std::string_view key_prefix;
@@ -24,7 +26,7 @@ struct KeilEntry {
 // (compared exactly, case included); else it goes to the first empty index
 // if that is 0, or pushes the entries there up by one, dropping index 15.
 // An equal value at another index is not looked for.
-void InsertEntry(IniLines& ini, const KeilEntry& entry);
+void InsertEntry(common::ini::IniLines& ini, const KeilEntry& entry);
 
 // The Keil directory's "TOOLS.ini": a file of that name in any case when one
 // is there (Windows would open it), else that name.

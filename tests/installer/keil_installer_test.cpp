@@ -38,8 +38,10 @@ TEST_F(InstallTest, RegistersUnpacksAndLogsAsTheWindowDoes) {
   EXPECT_EQ(view_.log, (std::vector<std::string>{"正在计算总空间......", "需要空间大小：0.500 M",
                                                  "开始根据您的选择拷贝相关文件......", "安装成功，开始使用吧！"}));
   EXPECT_TRUE(view_.boxes.empty());
-  EXPECT_EQ(view_.progress.front(), std::make_pair(core::Progress::kSetRange, std::uint64_t{524288}));
-  EXPECT_EQ(view_.progress.back(), std::make_pair(core::Progress::kClearSum, std::uint64_t{0}));
+  using common::progress::Operation;
+  EXPECT_EQ(view_.progress.front(), (common::progress::Progress{Operation::kUnpack, 0, 524288}));
+  EXPECT_EQ(view_.progress.back(), (common::progress::Progress{Operation::kNone, 524288, 524288}))
+      << "the install ends with the bar full, and over";
 
   EXPECT_EQ(test_support::ReadFile(keil_ / "Custom/Custom.CDB"), std::string(400000, 'd'));
   EXPECT_EQ(test_support::ReadFile(keil_ / "Custom/Bin51/MPT51.DLL"), std::string(124288, 'x'));

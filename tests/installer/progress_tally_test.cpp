@@ -5,20 +5,31 @@
 namespace installer::core {
 namespace {
 
+using common::progress::Operation;
+using common::progress::Progress;
+
 TEST(ProgressTally, RangeAdvanceAndClearMoveTheBarAsTheWindowDoes) {
+  struct Step {
+    ProgressCode code;
+    std::uint64_t value;
+    Progress bar;
+    const char* why;
+  };
+  constexpr auto kPack = Operation::kPack;
+  const Step steps[] = {
+      {ProgressCode::kAdvance, 30, {kPack, 30, 0}, "no range yet"},
+      {ProgressCode::kSetRange, 200, {kPack, 0, 200}, "a range starts the sum again"},
+      {ProgressCode::kAdvance, 50, {kPack, 50, 200}, ""},
+      {ProgressCode::kAdvance, 500, {kPack, 550, 200}, "the sum may pass the range"},
+      {ProgressCode::kClearSum, 0, {Operation::kNone, 550, 200}, "clearing ends the operation; the bar stays"},
+      {ProgressCode::kAdvance, 20, {kPack, 20, 200}, "the sum starts again, the range is kept"},
+      {ProgressCode::kSetRange, 40, {kPack, 0, 40}, ""},
+  };
   ProgressTally tally;
-  EXPECT_EQ(tally.Percent(), 0) << "no range yet";
-  tally.Apply(Progress::kSetRange, 200);
-  tally.Apply(Progress::kAdvance, 50);
-  EXPECT_EQ(tally.Percent(), 25);
-  tally.Apply(Progress::kAdvance, 500);
-  EXPECT_EQ(tally.Percent(), 100) << "a sum past the range shows a full bar";
-  tally.Apply(Progress::kClearSum, 0);
-  EXPECT_EQ(tally.sum(), 0U);
-  EXPECT_EQ(tally.total(), 200U) << "clearing keeps the range";
-  tally.Apply(Progress::kAdvance, 20);
-  tally.Apply(Progress::kSetRange, 40);
-  EXPECT_EQ(tally.Percent(), 0) << "a new range starts the sum again";
+  for (const Step& step : steps) {
+    EXPECT_EQ(tally.Apply(kPack, step.code, step.value), step.bar) << step.why;
+  }
+  EXPECT_EQ((Progress{kPack, 550, 200}).Percent(), 100) << "a sum past the range shows a full bar";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "installer/core/installer_view.h"
@@ -17,16 +16,16 @@ class RecordingView final : public core::InstallerView {
     if (on_log) on_log(line);
   }
   void ShowMessageBox(std::string_view text) override { boxes.emplace_back(text); }
-  void ReportProgress(core::Progress code, std::uint64_t value) override {
-    progress.emplace_back(code, value);
-    if (on_progress) on_progress(code);
+  void ShowProgress(const common::progress::Progress& bar) override {
+    progress.push_back(bar);
+    if (on_progress) on_progress(bar);
   }
 
   std::vector<std::string> log;
   std::vector<std::string> boxes;
-  std::vector<std::pair<core::Progress, std::uint64_t>> progress;
+  std::vector<common::progress::Progress> progress;
   std::function<void(std::string_view)> on_log;
-  std::function<void(core::Progress)> on_progress;
+  std::function<void(const common::progress::Progress&)> on_progress;
 };
 
 }  // namespace installer::testing

@@ -147,15 +147,17 @@ TEST_F(RoundTripTest, SizeCountsTheFilesBelowAFolder) {
   EXPECT_EQ(none.status, core::PackageStatus::kNotFound);
   EXPECT_FALSE(fs::exists(dir_ / "out"));
 
+  // No range is set before this extraction: the sum goes on from where the pack left it.
+  ASSERT_FALSE(view_.progress.empty());
+  const std::uint64_t before = view_.progress.back().done;
   view_.progress.clear();
   ASSERT_TRUE(Extract("Custom\\Bin51", dir_ / "out").ok());
   EXPECT_EQ(Snapshot(dir_ / "out"), Snapshot(dir_ / "src/Custom/Bin51"));
-  std::uint64_t advanced = 0;
-  for (const auto& [code, value] : view_.progress) {
-    EXPECT_EQ(code, core::Progress::kAdvance);
-    advanced += value;
+  ASSERT_FALSE(view_.progress.empty());
+  for (const common::progress::Progress& bar : view_.progress) {
+    EXPECT_EQ(bar.operation, common::progress::Operation::kUnpack);
   }
-  EXPECT_EQ(advanced, 3507U) << "each written file advances the bar by its size";
+  EXPECT_EQ(view_.progress.back().done - before, 3507U) << "each written file advances the bar by its size";
 }
 
 TEST_F(RoundTripTest, TheRootOfAnEmptyPackageHoldsNothing) {
@@ -174,11 +176,10 @@ TEST_F(RoundTripTest, PackReportsTheTotalThenEachFile) {
   MakeFile("b.txt", std::string(20, 'b'));
   MakeFile("empty.txt");
   ASSERT_TRUE(Pack().ok());
-  const std::vector<std::pair<core::Progress, std::uint64_t>> expected{{core::Progress::kSetRange, 120},
-                                                                       {core::Progress::kAdvance, 0},
-                                                                       {core::Progress::kAdvance, 20},
-                                                                       {core::Progress::kAdvance, 100},
-                                                                       {core::Progress::kAdvance, 0}};
+  // The range, a first advance of 0, the files, the directory's advance of 0.
+  constexpr auto kPack = common::progress::Operation::kPack;
+  const std::vector<common::progress::Progress> expected{
+      {kPack, 0, 120}, {kPack, 0, 120}, {kPack, 20, 120}, {kPack, 120, 120}, {kPack, 120, 120}};
   EXPECT_EQ(view_.progress, expected);
 }
 
@@ -197,8 +198,8 @@ TEST_F(RoundTripTest, APackThatFailsHalfWayLeavesNoPackageBehind) {
   MakeFile("a.txt", "a");
   const fs::path doomed = MakeFile("b.txt", "b");
   // The scan has seen b.txt; it vanishes before it is read.
-  view_.on_progress = [&](core::Progress code) {
-    if (code == core::Progress::kSetRange) fs::remove(doomed);
+  view_.on_progress = [&](const common::progress::Progress& bar) {
+    if (bar.done == 0) fs::remove(doomed);
   };
   const core::PackageOutcome outcome = Pack();
   EXPECT_EQ(outcome.status, core::PackageStatus::kBadInput);

@@ -16,7 +16,7 @@ const std::string kCdbLine = "CDB0=" + kCdb + "\r\n";
 
 std::string Registered(const std::string& before, std::string_view keil = R"(C:\Keil)",
                        std::string_view vendor = "Custom") {
-  IniLines ini = IniLines::Parse(before);
+  common::ini::IniLines ini = common::ini::IniLines::Parse(before);
   for (const KeilEntry& entry : KeilEntries(keil, vendor)) InsertEntry(ini, entry);
   return ini.Text();
 }

@@ -37,8 +37,7 @@ class RecordingView final : public core::UpdateView {
   std::vector<std::string> boxes;
   bool open_enabled = false;
   bool update_enabled = false;
-  bool progress_visible = false;
-  std::vector<int> progress;
+  std::vector<common::progress::Progress> progress;  // every state the bar was put in
   std::string dump;
 
   void AppendMessage(std::string_view line) override { messages.emplace_back(line); }
@@ -47,10 +46,10 @@ class RecordingView final : public core::UpdateView {
     open_enabled = open_file;
     update_enabled = update;
   }
-  void ShowProgress(bool visible) override { progress_visible = visible; }
-  void SetProgress(int position) override { progress.push_back(position); }
+  void ShowProgress(const common::progress::Progress& bar) override { progress.push_back(bar); }
   void ShowImageDump(std::string text) override { dump = std::move(text); }
 
+  [[nodiscard]] bool progress_shown() const { return !progress.empty() && progress.back().shown(); }
   [[nodiscard]] bool Shows(std::string_view line) const {
     return std::find(messages.begin(), messages.end(), line) != messages.end();
   }

@@ -20,8 +20,7 @@ class CliView final : public core::UpdateView {
   void AppendMessage(std::string_view line) override { console_.Line(line); }
   void ShowMessageBox(std::string_view text) override { console_.Box(text); }
   void EnableButtons(bool, bool) override {}
-  void ShowProgress(bool visible) override { console_.ShowBar(visible); }
-  void SetProgress(int position) override { console_.SetBar(position); }
+  void ShowProgress(const common::progress::Progress& progress) override { console_.ShowProgress(progress); }
   void ShowImageDump(std::string) override {}
 
   // Both kinds, in order.

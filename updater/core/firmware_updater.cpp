@@ -26,7 +26,9 @@ constexpr Buttons kButtons[] = {
 constexpr const Buttons& ButtonsOf(UpdaterState state) { return kButtons[static_cast<int>(state)]; }
 
 constexpr int kErasedResult = 1;
-constexpr int kFullProgress = 100;
+
+using common::progress::Operation;
+using common::progress::Progress;
 
 }  // namespace
 
@@ -57,7 +59,7 @@ void FirmwareUpdater::Connect() {
 }
 
 void FirmwareUpdater::Initialise() {
-  view_.ShowProgress(false);
+  view_.ShowProgress(Progress::Hidden());
   Enter(UpdaterState::kNoBootloader);
   Connect();
 }
@@ -114,6 +116,10 @@ void FirmwareUpdater::HandleStatus(const link::UpdateStatus& status) {
   if (code < std::size(kHandlers)) (this->*kHandlers[code])(status.argument);
 }
 
+Progress FirmwareUpdater::WrittenSoFar(std::uint32_t confirmed) const {
+  return {Operation::kWrite, confirmed, image_length_};
+}
+
 void FirmwareUpdater::OnConnected(int) {
   Enter(UpdaterState::kConnected);
   view_.AppendMessage(texts::kConnected);
@@ -122,7 +128,7 @@ void FirmwareUpdater::OnConnected(int) {
 // The image stays loaded, but only opening one again enables the update.
 void FirmwareUpdater::OnTimeout(int) {
   Enter(UpdaterState::kNoBootloader);
-  view_.ShowProgress(false);
+  view_.ShowProgress(Progress::Hidden());
   view_.AppendMessage(texts::kTimeout);
   view_.AppendMessage("");
   Connect();
@@ -135,21 +141,19 @@ void FirmwareUpdater::OnErased(int result) {
 void FirmwareUpdater::OnStart(int) {
   view_.AppendMessage(texts::kUpdateStart);
   view_.AppendMessage(common::text::Format(texts::kWriteBytes, image_length_));
-  view_.SetProgress(0);
-  view_.ShowProgress(true);
+  view_.ShowProgress(WrittenSoFar(0));
   update_->Transfer(*image_, image_length_);
 }
 
 // The image cannot change while an update runs (打开文件 is disabled). The
 // last block may run past the image's end; the bar stops at its end.
 void FirmwareUpdater::OnProgress(int done) {
-  const auto confirmed = std::min(static_cast<std::uint32_t>(done), image_length_);
-  view_.SetProgress(static_cast<int>(confirmed * kFullProgress / image_length_));
+  view_.ShowProgress(WrittenSoFar(std::min(static_cast<std::uint32_t>(done), image_length_)));
 }
 
 void FirmwareUpdater::OnFailed(int) {
   Enter(UpdaterState::kConnected);
-  view_.ShowProgress(false);
+  view_.ShowProgress(Progress::Hidden());
   view_.AppendMessage(texts::kUpdateFailed);
   view_.AppendMessage("");
 }
@@ -157,8 +161,8 @@ void FirmwareUpdater::OnFailed(int) {
 void FirmwareUpdater::OnDone(int) {
   if (link_.is_open()) link_.Close();
   Enter(UpdaterState::kNoBootloader);
-  view_.SetProgress(kFullProgress);
-  view_.ShowProgress(false);
+  view_.ShowProgress(WrittenSoFar(image_length_));
+  view_.ShowProgress(Progress::Hidden());
   view_.AppendMessage(texts::kUpdateDone);
 }
 

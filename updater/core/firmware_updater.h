@@ -67,6 +67,8 @@ class FirmwareUpdater {
   void OnProgress(int done);
   void OnFailed(int);
   void OnDone(int);
+  // The update's bar with `confirmed` bytes of the image written.
+  [[nodiscard]] common::progress::Progress WrittenSoFar(std::uint32_t confirmed) const;
 
   link::UpdateEventSink& sink_;
   UpdateView& view_;

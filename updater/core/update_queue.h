@@ -1,12 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <variant>
 
+#include "common/events/event_queue.h"
 #include "common/hid/transport.h"
 #include "updater/link/update_events.h"
 
@@ -15,36 +13,25 @@ namespace updater::core {
 // The updater's events for a front end without a window (the command line,
 // tests, benchmarks): the statuses of the link and the update thread, and
 // device arrivals and removals, wait here until the one thread that runs the
-// updater takes them, as the window's message loop would.
+// updater takes them, as the window's message loop would. Nothing is sent:
+// the update thread's US_START waits for the image instead (UpdateThread).
 class UpdateQueue final : public link::UpdateEventSink {
  public:
   using Event = std::variant<link::UpdateStatus, common::hid::DeviceEvent>;
 
-  void PostUpdateStatus(const link::UpdateStatus& status) override { Push(status); }
+  void PostUpdateStatus(const link::UpdateStatus& status) override { queue_.Post(status); }
   // For a device watch's callback, which runs on the watch's own thread.
-  void PostDeviceEvent(const common::hid::DeviceEvent& event) { Push(event); }
+  void PostDeviceEvent(const common::hid::DeviceEvent& event) { queue_.Post(event); }
 
   // The next event, or nullopt when none came within `limit`.
   std::optional<Event> Next(std::chrono::milliseconds limit) {
-    std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, limit, [this] { return !events_.empty(); })) return std::nullopt;
-    Event event = std::move(events_.front());
-    events_.pop_front();
-    return event;
+    auto delivery = queue_.Next(limit);
+    if (!delivery) return std::nullopt;
+    return std::move(delivery->event);
   }
 
  private:
-  void Push(Event event) {
-    {
-      std::lock_guard lock(mutex_);
-      events_.push_back(std::move(event));
-    }
-    arrived_.notify_one();
-  }
-
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::deque<Event> events_;
+  common::events::EventQueue<Event> queue_;
 };
 
 }  // namespace updater::core

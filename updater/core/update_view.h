@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/progress/progress.h"
+
 namespace updater::core {
 
 // What the updater changes in its window: the message list (1004), message
@@ -16,8 +18,7 @@ class UpdateView {
   virtual void AppendMessage(std::string_view line) = 0;
   virtual void ShowMessageBox(std::string_view text) = 0;
   virtual void EnableButtons(bool open_file, bool update) = 0;
-  virtual void ShowProgress(bool visible) = 0;
-  virtual void SetProgress(int position) = 0;  // 0..100
+  virtual void ShowProgress(const common::progress::Progress& progress) = 0;
   virtual void ShowImageDump(std::string text) = 0;
 };
 

@@ -24,8 +24,7 @@ class CliView final : public operations::ProgrammingView {
     console_.Box(line);
   }
   void ShowMessageBox(std::string_view text) override { console_.Box(text); }
-  void ShowProgress(bool visible) override { console_.ShowBar(visible); }
-  void SetProgress(int position) override { console_.SetBar(position); }
+  void ShowProgress(const common::progress::Progress& progress) override { console_.ShowProgress(progress); }
   void ShowResult(operations::ResultPicture) override {}
   void EnableControls(std::span<const int>, bool) override {}
   void SetControlText(int, std::string_view) override {}

@@ -18,14 +18,13 @@ namespace workstation::debugger {
 inline std::optional<link::DebugStatusCode> PumpDebugStatus(link::QueuedSink& sink, DebugSession& page, DebugView& view,
                                                             std::chrono::milliseconds quiet) {
   for (;;) {
-    auto event = sink.Next(quiet);
-    if (!event) return std::nullopt;
-    if (event->handled) event->handled->set_value();
-    if (const auto* status = std::get_if<link::DebugStatus>(&event->what)) {
+    const auto delivery = sink.Next(quiet);
+    if (!delivery) return std::nullopt;
+    if (const auto* status = std::get_if<link::DebugStatus>(&delivery->event)) {
       page.HandleStatus(*status);
       return status->code;
     }
-    if (const auto* box = std::get_if<std::string>(&event->what)) view.ShowMessageBox(*box);
+    if (const auto* box = std::get_if<std::string>(&delivery->event)) view.ShowMessageBox(*box);
   }
 }
 

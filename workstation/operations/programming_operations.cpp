@@ -20,6 +20,8 @@ namespace workstation::operations {
 namespace {
 
 using common::hid::Report;
+using common::progress::Operation;
+using common::progress::Progress;
 using common::text::Format;
 using common::text::Language;
 using common::text::TextPair;
@@ -115,7 +117,7 @@ void ProgrammingOperations::Finish() {
   flags_ = {};
   config_second_step_ = false;
   link_.SendCommand(CMD_EXIT_PROG);
-  view_.ShowProgress(false);
+  ShowProgress(Progress::Hidden());
   EnableProgrammingButtons(true);
   if (outcome_ == OperationOutcome::kNone) outcome_ = OperationOutcome::kSucceeded;
   view_.OperationFinished();
@@ -361,10 +363,15 @@ void ProgrammingOperations::HandleStatus(const link::LinkStatus& status) {
   }
 }
 
+void ProgrammingOperations::ShowProgress(const Progress& progress) {
+  progress_ = progress;
+  view_.ShowProgress(progress_);
+}
+
 void ProgrammingOperations::ShowTransferProgress() {
   const std::uint32_t total = link_.transfer_total();
   if (total == 0) return;
-  view_.SetProgress(static_cast<int>(std::min<std::uint64_t>(link_.transfer_done(), total) * 100 / total));
+  ShowProgress({progress_.operation, std::min(link_.transfer_done(), total), total});
 }
 
 void ProgrammingOperations::OnProgrammingMode(const Report& answer) {
@@ -529,15 +536,14 @@ void ProgrammingOperations::OnWriteStart() {
   const std::uint32_t length = buffers_.write.length;
   Say(texts::kWriteStart);
   Say(Format(texts::kWriteBytes.Pick(language()), length));
-  view_.ShowProgress(true);
-  view_.SetProgress(0);
+  ShowProgress({Operation::kWrite, 0, length});
   link_.SetTransferTotal(length);
   link_.SetTransferSource(buffers_.write.buffer);
 }
 
 void ProgrammingOperations::OnWriteDone() {
   Say(texts::kWriteDone);
-  view_.SetProgress(100);
+  ShowProgress(progress_.Completed());
   link_.StartFlashRead();
 }
 
@@ -548,13 +554,12 @@ void ProgrammingOperations::OnReadStart() {
   link_.SetTransferDestination(buffers_.read);
   Say(texts::kReadStart);
   Say(Format(texts::kReadBytes.Pick(language()), read_total_));
-  view_.ShowProgress(true);
-  view_.SetProgress(0);
+  ShowProgress({Operation::kRead, 0, read_total_});
 }
 
 void ProgrammingOperations::OnReadDone() {
   Say(texts::kReadDone);
-  view_.SetProgress(100);
+  ShowProgress(progress_.Completed());
   const std::span<const std::uint8_t> read(buffers_.read.data(), read_total_);
   Say(Format(texts::kReadChecksum, common::hex::ImageChecksum(read)));
   if (flags_.write_flash) {
@@ -618,14 +623,13 @@ void ProgrammingOperations::OnEraseEeprom(const Report& answer) {
 
 void ProgrammingOperations::OnEepromWriteStart() {
   Say(texts::kEepromWriteStart);
-  view_.ShowProgress(true);
-  view_.SetProgress(0);
+  ShowProgress({Operation::kWrite, 0, link_.transfer_total()});
   link_.SetTransferSource(images::EepromWriteData(buffers_, IC_type()));
 }
 
 void ProgrammingOperations::OnEepromWriteDone() {
   Say(texts::kEepromWriteDone);
-  view_.SetProgress(100);
+  ShowProgress(progress_.Completed());
   link_.StartEepromRead();
 }
 
@@ -641,12 +645,13 @@ void ProgrammingOperations::OnEepromReadStart() {
     link_.SetTransferTotal(shell::kEepromBlockSize);
     link_.SetTransferDestination({buffers_.read.data() + shell::kEepromBlockOffset, shell::kEepromBlockSize});
   }
-  view_.SetProgress(0);
+  // The bar moves to 0 but shows only when the write before has shown it.
+  ShowProgress({progress_.shown() ? Operation::kRead : Operation::kNone, 0, link_.transfer_total()});
 }
 
 void ProgrammingOperations::OnEepromReadDone() {
   Say(texts::kEepromReadDone);
-  view_.SetProgress(100);
+  ShowProgress(progress_.Completed());
   if (flags_.eeprom_write) {
     VerifyEeprom(kEepromTransferBytes);
     flags_.eeprom_write = false;

@@ -94,6 +94,8 @@ class ProgrammingOperations {
   void SendReady();
   void EnableProgrammingButtons(bool enabled);
   void Enable(std::initializer_list<int> ids, bool enabled);
+  // Every change of the progress bar goes through here, so the page knows what it shows.
+  void ShowProgress(const common::progress::Progress& progress);
   void ShowTransferProgress();
   void ApplyOpenedFile(const images::OpenImageOutcome& outcome);
   void KeepSent(std::span<const std::uint8_t> bytes);
@@ -139,6 +141,7 @@ class ProgrammingOperations {
   bool eeprom_enabled_ = false;
   std::uint8_t eeprom_size_code_ = 0;
   std::uint32_t read_total_ = 0;
+  common::progress::Progress progress_;  // the bar as the page shows it
   OperationOutcome outcome_ = OperationOutcome::kNone;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/progress/progress.h"
 #include "workstation/link/byte_difference.h"
 
 namespace workstation::operations {
@@ -32,8 +33,7 @@ class ProgrammingView {
   // the message list; the command line prints it as a diagnostic.
   virtual void ShowFirstDifference(const link::ByteDifference& difference, std::string_view line) = 0;
   virtual void ShowMessageBox(std::string_view text) = 0;
-  virtual void ShowProgress(bool visible) = 0;
-  virtual void SetProgress(int position) = 0;  // 0..100
+  virtual void ShowProgress(const common::progress::Progress& progress) = 0;
   virtual void ShowResult(ResultPicture picture) = 0;
   virtual void EnableControls(std::span<const int> ids, bool enabled) = 0;
   virtual void SetControlText(int id, std::string_view text) = 0;

@@ -10,20 +10,19 @@
 
 namespace workstation::operations {
 
-// Hands the next status waiting in `sink` to `operations` on this thread (and
-// releases a start notice once handled); a message box of the link goes to
-// `view`. Returns nullopt when nothing arrived within `quiet`.
+// Hands the next status waiting in `sink` to `operations` on this thread (a
+// start notice's thread goes on once it is handled); a message box of the
+// link goes to `view`. Returns nullopt when nothing arrived within `quiet`.
 inline std::optional<link::LinkStatus> PumpStatus(link::QueuedSink& sink, ProgrammingOperations& operations,
                                                   ProgrammingView& view, std::chrono::milliseconds quiet) {
   for (;;) {
-    auto event = sink.Next(quiet);
-    if (!event) return std::nullopt;
-    if (const auto* status = std::get_if<link::LinkStatus>(&event->what)) {
+    const auto delivery = sink.Next(quiet);
+    if (!delivery) return std::nullopt;
+    if (const auto* status = std::get_if<link::LinkStatus>(&delivery->event)) {
       operations.HandleStatus(*status);
-      if (event->handled) event->handled->set_value();
       return *status;
     }
-    if (const auto* box = std::get_if<std::string>(&event->what)) view.ShowMessageBox(*box);
+    if (const auto* box = std::get_if<std::string>(&delivery->event)) view.ShowMessageBox(*box);
   }
 }
 

@@ -112,18 +112,17 @@ std::unique_ptr<common::hid::DeviceWatch> WorkstationSession::WatchDevices(
 
 std::optional<WorkstationSession::QueuedEvent> WorkstationSession::HandleNext(link::QueuedSink& queue,
                                                                               std::chrono::milliseconds quiet) {
-  auto event = queue.Next(quiet);
-  if (!event) return std::nullopt;
-  if (const auto* status = std::get_if<link::LinkStatus>(&event->what)) {
+  auto delivery = queue.Next(quiet);
+  if (!delivery) return std::nullopt;
+  if (const auto* status = std::get_if<link::LinkStatus>(&delivery->event)) {
     Handle(*status);
-  } else if (const auto* debug_status = std::get_if<link::DebugStatus>(&event->what)) {
+  } else if (const auto* debug_status = std::get_if<link::DebugStatus>(&delivery->event)) {
     Handle(*debug_status);
-  } else if (const auto* box = std::get_if<std::string>(&event->what)) {
+  } else if (const auto* box = std::get_if<std::string>(&delivery->event)) {
     front_.programming.ShowMessageBox(*box);
   }
-  // A start notice holds its transfer thread until the page has handled it.
-  if (event->handled) event->handled->set_value();
-  return std::move(event->what);
+  // A start notice's transfer thread goes on when the delivery goes, once the page handled it.
+  return std::move(delivery->event);
 }
 
 }  // namespace workstation::session

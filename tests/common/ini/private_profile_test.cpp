@@ -85,6 +85,26 @@ TEST_F(WindowsProfileTest, NewKeysGoToTheEndOfTheirSectionAndNewSectionsToTheEnd
   EXPECT_EQ(profile_.ReadString("bebugparameters", "M_SPEED", ""), "fast");
 }
 
+// One "key=value" a line, blank lines between sections and before a comment,
+// the repeat nobody read gone, the comment block after the last key kept.
+TEST_F(WindowsProfileTest, ARewriteLaysTheFileOut) {
+  ASSERT_EQ(profile_.Update([](ProfileDocument& document) {
+    document.SetInt("zq3101cfgs", "M_COM_ZQ3101_BG", 3);
+    document.SetInt("ZQ3101CFGS", "m_n_ZQ3101_CFG3", 99);
+    document.SetInt("zq3103/3160cfgs", "m_n_ZQ3103_CFG1", 9);
+    document.SetValue("BebugParameters", "m_speed", "fast");
+  }),
+            "");
+  EXPECT_EQ(Text(),
+            "; Parameters written by the workstation on Windows\r\n\r\n\r\n"
+            "[InitParameters]\r\nm_ictype=5\r\n\r\n\r\n"
+            "[ZQ3101CFGS]\r\n\r\n; user byte choices\r\nm_com_ZQ3101_Bg=3\r\nM_COM_ZQ3101_WDT=1\r\n"
+            "m_n_ZQ3101_CFG3=99\r\nTitle=\"ZQ3101 配置\"\r\n\r\n\r\n"
+            "[ZQ3103/3160CFGS]\r\nm_n_ZQ3103_CFG0=-1\r\nm_check_ZQ3103_inf=12abc\r\nm_n_ZQ3103_CFG1=9\r\n\r\n\r\n"
+            "[BebugParameters]\r\nm_speed=fast\r\n\r\n"
+            "; kept for the next version\r\n");
+}
+
 TEST_F(WindowsProfileTest, RewritesAreStable) {
   const auto once = ProfileDocument::Parse(Text()).Serialize();
   EXPECT_EQ(ProfileDocument::Parse(once).Serialize(), once);

@@ -23,7 +23,7 @@ TEST_F(DeviceChangeTest, WithoutABootloaderTheWindowWaitsSilentlyForOne) {
   EXPECT_FALSE(updater_.link_open());
   EXPECT_TRUE(view_.messages.empty());
   EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
-  EXPECT_FALSE(view_.progress_visible);
+  EXPECT_EQ(view_.progress, std::vector{common::progress::Progress::Hidden()});
 
   const auto adapter = RunningAdapter();
   transport_.Plug("adapter", adapter);

@@ -35,8 +35,10 @@ TEST_F(UpdateFlowTest, ThirtyThreeBytesAreTwoBlocksAndTheWindowTellsTheWholeStor
   EXPECT_EQ(view_.messages,
             (std::vector<std::string>{"发现USB设备!", "建立通信成功!", "打开文件共33字节", "擦除芯片完成!",
                                       "开始更新固件：", "写入33字节……", "更新固件完成,准备执行固件程序!"}));
-  EXPECT_EQ(view_.progress, (std::vector<int>{0, 96, 100, 100})) << "the bar stops at the image's end";
-  EXPECT_FALSE(view_.progress_visible);
+  // The second block runs past the image's end; the bar stops there, shows full at the end, then goes.
+  constexpr auto kWrite = common::progress::Operation::kWrite;
+  EXPECT_EQ(view_.progress, (std::vector<common::progress::Progress>{
+                                {}, {kWrite, 0, 33}, {kWrite, 32, 33}, {kWrite, 33, 33}, {kWrite, 33, 33}, {}}));
   EXPECT_FALSE(updater_.link_open()) << "the new firmware is about to run";
   EXPECT_EQ(updater_.state(), core::UpdaterState::kNoBootloader);
   EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
@@ -125,7 +127,7 @@ TEST_F(UpdateFlowTest, AnEchoThatDiffersOnlyInTheHalfRowAbortsTheUpdate) {
   EXPECT_EQ(finishes[0][2], kFinishAbort);
   EXPECT_EQ(bootloader_->received().back()[1], BOOT_FINISH);
   EXPECT_EQ(view_.From("更新固件出错,请重新操作!"), (std::vector<std::string>{"更新固件出错,请重新操作!", ""}));
-  EXPECT_FALSE(view_.progress_visible);
+  EXPECT_FALSE(view_.progress_shown());
   EXPECT_EQ(updater_.state(), core::UpdaterState::kConnected);
   EXPECT_TRUE(view_.open_enabled);
   EXPECT_FALSE(view_.update_enabled);
@@ -164,7 +166,7 @@ TEST_P(TimeOutTest, NoAnswerRebuildsTheLinkAndReconnects) {
   ASSERT_TRUE(Open("fw.bin", file));
   ASSERT_TRUE(updater_.StartUpdate());
   ASSERT_EQ(RunUpdate(), US_TIMEOUT);
-  EXPECT_FALSE(view_.progress_visible);
+  EXPECT_FALSE(view_.progress_shown());
   EXPECT_FALSE(view_.open_enabled || view_.update_enabled);
   EXPECT_EQ(updater_.update_exit_code(), core::UpdateThread::kExitTimedOut);
 

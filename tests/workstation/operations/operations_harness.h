@@ -43,8 +43,7 @@ class RecordingView final : public workstation::operations::ProgrammingView {
   std::vector<workstation::operations::ResultPicture> pictures;
   std::map<int, bool> enabled;  // the last state each control was put in
   std::map<int, std::string> control_texts;
-  bool progress_visible = false;
-  std::vector<int> progress;
+  std::vector<common::progress::Progress> progress;  // every state the bar was put in
   std::map<workstation::operations::BufferPane, std::string> panes;
   std::map<workstation::operations::EepromTable, std::vector<std::uint8_t>> tables;
   int page_switches = 0;
@@ -56,8 +55,7 @@ class RecordingView final : public workstation::operations::ProgrammingView {
     messages.emplace_back(line);
   }
   void ShowMessageBox(std::string_view text) override { boxes.emplace_back(text); }
-  void ShowProgress(bool visible) override { progress_visible = visible; }
-  void SetProgress(int position) override { progress.push_back(position); }
+  void ShowProgress(const common::progress::Progress& bar) override { progress.push_back(bar); }
   void ShowResult(workstation::operations::ResultPicture picture) override { pictures.push_back(picture); }
   void EnableControls(std::span<const int> ids, bool on) override {
     for (const int id : ids) enabled[id] = on;
@@ -76,6 +74,7 @@ class RecordingView final : public workstation::operations::ProgrammingView {
   [[nodiscard]] workstation::operations::ResultPicture picture() const {
     return pictures.empty() ? workstation::operations::ResultPicture::kHidden : pictures.back();
   }
+  [[nodiscard]] bool progress_shown() const { return !progress.empty() && progress.back().shown(); }
   [[nodiscard]] std::string last_message() const { return messages.empty() ? std::string() : messages.back(); }
   // The last `count` messages (all of them when there are fewer).
   [[nodiscard]] std::vector<std::string> Tail(std::size_t count) const {

@@ -28,6 +28,8 @@ using workstation::operations::OperationOutcome;
 using workstation::operations::ProgrammingOperations;
 using workstation::operations::ResultPicture;
 using Lines = std::vector<std::string>;
+using common::progress::Operation;
+using common::progress::Progress;
 using Tamper = TappedAdapter::Tamper;
 using enum common::wire::Command;
 using common::wire::kInProgrammingMode;
@@ -76,6 +78,16 @@ Lines WrittenAndVerified(std::span<const std::uint8_t> image) {
 }
 
 bool HasEeprom(int type) { return type == 5 || type == 7 || type >= 10; }
+
+// Whether the bar passed through `states` in this order (other states may come between).
+bool PassesThrough(const std::vector<Progress>& progress, std::initializer_list<Progress> states) {
+  auto at = progress.begin();
+  for (const Progress& state : states) {
+    at = std::find(at, progress.end(), state);
+    if (at == progress.end()) return false;
+  }
+  return true;
+}
 
 // Changes the answers to one command; a transfer's data reports are never touched.
 Tamper ChangeAnswer(std::uint8_t code, std::function<void(Report&)> change) {
@@ -207,7 +219,7 @@ TEST(OneClickWrite, ProgramsAndVerifiesEveryChip) {
                             [](std::uint8_t byte) { return byte == 0xFF; }));
     EXPECT_EQ(h->view.panes[workstation::operations::BufferPane::kReadBuffer], common::hex::HexDump(image));
     EXPECT_EQ(h->view.finished, 1);
-    EXPECT_FALSE(h->view.progress_visible);
+    EXPECT_FALSE(h->view.progress_shown());
     EXPECT_EQ(LastCommand(*h), CMD_EXIT_PROG);
     for (const int id : {kWriteFlash, kOpenFile, kReadFlash, kReadConfig, kPower3V, kPower5V, kPowerOff, kTrimToggle}) {
       EXPECT_EQ(h->view.Enabled(id), true) << id;
@@ -234,15 +246,23 @@ TEST(OneClickWrite, ButtonDisablesTheOperationsAndShowsTheBusyPicture) {
   EXPECT_EQ(h->view.pictures, std::vector<ResultPicture>{ResultPicture::kBusy});
   ASSERT_TRUE(h->RunToEnd());
   EXPECT_EQ(h->view.pictures, (std::vector<ResultPicture>{ResultPicture::kBusy, ResultPicture::kOk}));
-  // Progress runs from 0 to 100 for the write, then again for the read.
+  // The bar runs through the write's 200 bytes, then again through the
+  // read-back's, and the finish routine takes it away.
   const auto& progress = h->view.progress;
-  const auto read_start = std::find(progress.begin() + 1, progress.end(), 0);
+  const auto read_start = std::find(progress.begin(), progress.end(), Progress{Operation::kRead, 0, 200});
   ASSERT_NE(read_start, progress.end());
-  EXPECT_EQ(progress.front(), 0);
-  EXPECT_TRUE(std::is_sorted(progress.begin(), read_start));
-  EXPECT_TRUE(std::is_sorted(read_start, progress.end()));
-  EXPECT_EQ(*(read_start - 1), 100);
-  EXPECT_EQ(progress.back(), 100);
+  EXPECT_EQ(progress.front(), (Progress{Operation::kWrite, 0, 200}));
+  EXPECT_EQ(*(read_start - 1), (Progress{Operation::kWrite, 200, 200}));
+  EXPECT_EQ(*(progress.end() - 2), (Progress{Operation::kRead, 200, 200}));
+  EXPECT_EQ(progress.back(), Progress::Hidden());
+  const auto of = [](Operation operation) {
+    return [operation](const Progress& state) { return state.operation == operation && state.total == 200; };
+  };
+  EXPECT_TRUE(std::all_of(progress.begin(), read_start, of(Operation::kWrite)));
+  EXPECT_TRUE(std::all_of(read_start, progress.end() - 1, of(Operation::kRead)));
+  const auto by_done = [](const Progress& a, const Progress& b) { return a.done < b.done; };
+  EXPECT_TRUE(std::is_sorted(progress.begin(), read_start, by_done));
+  EXPECT_TRUE(std::is_sorted(read_start, progress.end() - 1, by_done));
 }
 
 // The read-back, erase and configuration stage of each family, then the
@@ -718,6 +738,10 @@ TEST(Reload, EmptyImageOfZq3120IsAcceptedAndWritesNothing) {
   EXPECT_TRUE(h->view.Shows("打开文件的CheckSum值为：0xffffffff"));
   EXPECT_TRUE(h->view.Shows("写入0字节……"));
   EXPECT_TRUE(h->view.Shows("读取0字节……"));
+  const auto last_write = std::find_if(h->view.progress.rbegin(), h->view.progress.rend(),
+                                       [](const Progress& state) { return state.operation == Operation::kWrite; });
+  ASSERT_NE(last_write, h->view.progress.rend());
+  EXPECT_EQ(last_write->Percent(), 100) << "a write of nothing still ends with a full bar";
   EXPECT_EQ(h->view.Tail(3),
             (Lines{"共发现    0个单元不对!", "-------------------效验结束------------------", "芯片烧录成功!"}));
   const auto headers = h->adapter->Sent(CMD_WRITE_FLASH);
@@ -1010,6 +1034,14 @@ TEST(Eeprom, WriteLandsInTheChipAndIsVerified) {
     EXPECT_EQ(h->view.Enabled(kWriteEeprom), true);
     EXPECT_EQ(h->view.Enabled(kReadEeprom), true);
 
+    // The write shows the bar and the read-back keeps it; the finish routine takes it away.
+    const std::uint64_t read_back = c.type < 10 ? 2048 : 1024;
+    EXPECT_TRUE(PassesThrough(h->view.progress, {{Operation::kWrite, 0, 1024},
+                                                 {Operation::kWrite, 1024, 1024},
+                                                 {Operation::kRead, 0, read_back},
+                                                 {Operation::kRead, read_back, read_back}}));
+    EXPECT_FALSE(h->view.progress_shown());
+
     const auto eeprom = h->Eeprom();
     EXPECT_TRUE(std::equal(data.begin(), data.end(), eeprom.begin()));
     const auto erases = h->adapter->Sent(CMD_ERASE_EEPROM);
@@ -1066,6 +1098,10 @@ TEST(Eeprom, ReadFillsItsBufferBeforeReading) {
     EXPECT_EQ(h->view.pictures, std::vector<ResultPicture>{ResultPicture::kHidden});
     EXPECT_EQ(h->operations->outcome(), OperationOutcome::kSucceeded);
     EXPECT_TRUE(h->adapter->Sent(CMD_ERASE_EEPROM).empty());
+    EXPECT_FALSE(h->view.progress.empty()) << "the bar moves";
+    EXPECT_TRUE(std::none_of(h->view.progress.begin(), h->view.progress.end(), [](const Progress& state) {
+      return state.shown();
+    })) << "but shows only in a write";
   }
 }
 
