@@ -1,6 +1,28 @@
 #include "workstation/chippages/families/variant_pages.h"
 
+#include <algorithm>
+
 namespace workstation::chippages {
+namespace {
+
+VariantOf VariantsFrom(std::span<const VariantRow> rows, VariantBindings bindings, bool trim_page) {
+  return [rows, bindings, trim_page](int IC_type) -> std::optional<PageVariant> {
+    const auto row = std::ranges::find(rows, IC_type, &VariantRow::ic_type);
+    if (row == rows.end()) return std::nullopt;
+    if (trim_page) return PageVariant{row->trim_title, bindings(*row)};
+    return PageVariant{row->config_title, bindings(*row), row->flash_entry};
+  };
+}
+
+}  // namespace
+
+VariantOf ConfigVariants(std::span<const VariantRow> rows, VariantBindings bindings) {
+  return VariantsFrom(rows, bindings, false);
+}
+
+VariantOf TrimVariants(std::span<const VariantRow> rows, VariantBindings bindings) {
+  return VariantsFrom(rows, bindings, true);
+}
 
 ProtectedVariantConfigPage::ProtectedVariantConfigPage(PageModel model, VariantOf variant_of, Ids ids)
     : ConfigPage(std::move(model)), variant_of_(std::move(variant_of)), ids_(ids) {}

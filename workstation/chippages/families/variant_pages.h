@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,24 @@ struct PageVariant {
   int flash_entry = -1;
 };
 using VariantOf = std::function<std::optional<PageVariant>(int IC_type)>;
+
+// A row of a family's variant table: the titles and INI sections of one chip
+// type, and the two settings that differ between its chips.
+struct VariantRow {
+  int ic_type;
+  const char* config_title;
+  const char* trim_title;
+  const char* config_section;
+  const char* trim_section;
+  std::int32_t cfg5_default;
+  int flash_entry;  // "16kByte", "32kByte"
+};
+using VariantBindings = std::vector<Binding> (*)(const VariantRow& row);
+
+// The variants a family's table gives its configuration page and its trim
+// page, with the bindings the family builds from a row.
+[[nodiscard]] VariantOf ConfigVariants(std::span<const VariantRow> rows, VariantBindings bindings);
+[[nodiscard]] VariantOf TrimVariants(std::span<const VariantRow> rows, VariantBindings bindings);
 
 // The configuration pages of the ZQ3103 and ZQ3106 kind: one page for
 // several chip types, and two protection boxes that only Parameters.ini or a

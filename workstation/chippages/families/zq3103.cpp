@@ -38,26 +38,11 @@ enum TrimControl {
   kTestClockSource = 1241,
 };
 
-struct Variant {
-  int ic_type;
-  const char* config_title;
-  const char* trim_title;
-  const char* config_section;
-  const char* trim_section;
-  std::int32_t cfg5_default;
-  int flash_entry;  // "16kByte", "32kByte"
-};
-
-constexpr std::array<Variant, 3> kVariants = {{
+constexpr std::array<VariantRow, 3> kVariants = {{
     {3, "ZQ3150配置字界面", "ZQ3150修调界面", "ZQ3150CFGS", "ZQ3150ADTS", 5, 0},
     {4, "ZQ3160配置字界面", "ZQ3160修调界面", "ZQ3103/3160CFGS", "ZQ3103/3160ADTS", 7, 1},
     {6, "ZQ3105W/3103配置字界面", "ZQ3105W/3103修调界面", "ZQ3105CFGS", "ZQ3105ADTS", 5, 0},
 }};
-
-const Variant* FindVariant(int ic_type) {
-  const auto found = std::ranges::find(kVariants, ic_type, &Variant::ic_type);
-  return found == kVariants.end() ? nullptr : &*found;
-}
 
 // Every handler of a byte's fields also clears the byte's unowned high bits
 // (CFG0 7..2, CFG1 7..6, CFG5 7..3, OSC_REG 7..3), which the chip reserves.
@@ -128,7 +113,7 @@ PageModel TrimModel() {
 using S = Binding::Source;
 
 // Key and default of each trim choice, in the order both pages read them.
-std::vector<Binding> TrimChoiceBindings(const Variant& variant, std::array<int, 5> ids) {
+std::vector<Binding> TrimChoiceBindings(const VariantRow& variant, std::array<int, 5> ids) {
   const char* section = variant.config_section;
   return {{{section, "m_com_ZQ3103_Rbtest", 1}, S::kSelection, ids[0]},
           {{section, "m_com_ZQ3103_Rb", 8}, S::kSelection, ids[1]},
@@ -137,12 +122,12 @@ std::vector<Binding> TrimChoiceBindings(const Variant& variant, std::array<int, 
           {{section, "m_com_ZQ3103_Osc", 254}, S::kSelection, ids[4]}};
 }
 
-IniKey CfgKey(const Variant& variant, int index) {
+IniKey CfgKey(const VariantRow& variant, int index) {
   const std::array<std::int32_t, 10> defaults = {3, 63, 31, 31, 254, variant.cfg5_default, 255, 255, 255, 255};
   return {variant.config_section, "m_n_ZQ3103_CFG" + std::to_string(index), defaults[static_cast<std::size_t>(index)]};
 }
 
-std::vector<Binding> ConfigBindings(const Variant& variant) {
+std::vector<Binding> ConfigBindings(const VariantRow& variant) {
   const char* section = variant.config_section;
   std::vector<Binding> bindings = {{{section, "m_check_ZQ3103_inf", 1}, S::kCheck, kInf},
                                    {{section, "m_check_ZQ3103_main", 0}, S::kCheck, kMain}};
@@ -154,7 +139,7 @@ std::vector<Binding> ConfigBindings(const Variant& variant) {
   return bindings;
 }
 
-std::vector<Binding> TrimBindings(const Variant& variant) {
+std::vector<Binding> TrimBindings(const VariantRow& variant) {
   const char* section = variant.trim_section;
   auto bindings = TrimChoiceBindings(variant, {kTrimRbTest, kTrimRb, kTrimBandGap, kTrimTrimKhz, kTrimOsc});
   bindings.push_back({{section, "m_com_ZQ3103_Adten", 0}, S::kSelection, kTestClock});
@@ -164,23 +149,11 @@ std::vector<Binding> TrimBindings(const Variant& variant) {
   return bindings;
 }
 
-std::optional<PageVariant> ConfigVariant(int IC_type) {
-  const Variant* variant = FindVariant(IC_type);
-  if (variant == nullptr) return std::nullopt;
-  return PageVariant{variant->config_title, ConfigBindings(*variant), variant->flash_entry};
-}
-
-std::optional<PageVariant> TrimVariant(int IC_type) {
-  const Variant* variant = FindVariant(IC_type);
-  if (variant == nullptr) return std::nullopt;
-  return PageVariant{variant->trim_title, TrimBindings(*variant)};
-}
-
 }  // namespace
 
 Zq3103ConfigPage::Zq3103ConfigPage()
-    : ProtectedVariantConfigPage(ConfigModel(), ConfigVariant, {kInf, kMain, kFlash}) {}
+    : ProtectedVariantConfigPage(ConfigModel(), ConfigVariants(kVariants, ConfigBindings), {kInf, kMain, kFlash}) {}
 
-Zq3103TrimPage::Zq3103TrimPage() : VariantTrimPage(TrimModel(), TrimVariant) {}
+Zq3103TrimPage::Zq3103TrimPage() : VariantTrimPage(TrimModel(), TrimVariants(kVariants, TrimBindings)) {}
 
 }  // namespace workstation::chippages

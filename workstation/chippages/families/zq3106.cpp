@@ -38,27 +38,12 @@ enum TrimControl {
   kClockSource = 1319,
 };
 
-struct Variant {
-  int ic_type;
-  const char* config_title;
-  const char* trim_title;
-  const char* config_section;
-  const char* trim_section;
-  std::int32_t cfg5_default;
-  int flash_entry;  // "16kByte", "32kByte"
-};
-
 // Type 5 keeps the sections named after ZQ3106 and type 7 those named after
 // ZQ3107: settings already stored depend on this pairing.
-constexpr std::array<Variant, 2> kVariants = {{
+constexpr std::array<VariantRow, 2> kVariants = {{
     {5, "ZQ3105/3154/3107配置字界面", "ZQ3105修调界面", "ZQ3106CFGS", "ZQ3106ADTS", 6, 0},
     {7, "ZQ3106配置字界面", "ZQ3106修调界面", "ZQ3107CFGS", "ZQ3107ADTS", 7, 1},
 }};
-
-const Variant* FindVariant(int ic_type) {
-  const auto found = std::ranges::find(kVariants, ic_type, &Variant::ic_type);
-  return found == kVariants.end() ? nullptr : &*found;
-}
 
 // Every handler of a byte's fields also clears the byte's unowned high bits
 // (CFG0 7..2, CFG5 7..3, OSC_REG 7..5), which the chip reserves.
@@ -126,7 +111,7 @@ PageModel TrimModel() {
 using S = Binding::Source;
 
 // Key and default of each trim choice, in the order both pages read them.
-std::vector<Binding> TrimChoiceBindings(const Variant& variant, std::array<int, 4> ids) {
+std::vector<Binding> TrimChoiceBindings(const VariantRow& variant, std::array<int, 4> ids) {
   const char* section = variant.config_section;
   return {{{section, "m_com_ZQ3106_adjrb", 31}, S::kSelection, ids[0]},
           {{section, "m_com_ZQ3106_adjbg", 31}, S::kSelection, ids[1]},
@@ -134,12 +119,12 @@ std::vector<Binding> TrimChoiceBindings(const Variant& variant, std::array<int, 
           {{section, "m_com_ZQ3106_adjosc", 255}, S::kSelection, ids[3]}};
 }
 
-IniKey CfgKey(const Variant& variant, int index) {
+IniKey CfgKey(const VariantRow& variant, int index) {
   const std::array<std::int32_t, 10> defaults = {3, 31, 31, 63, 255, variant.cfg5_default, 255, 255, 255, 255};
   return {variant.config_section, "m_n_ZQ3106_CFG" + std::to_string(index), defaults[static_cast<std::size_t>(index)]};
 }
 
-std::vector<Binding> ConfigBindings(const Variant& variant) {
+std::vector<Binding> ConfigBindings(const VariantRow& variant) {
   const char* section = variant.config_section;
   std::vector<Binding> bindings = {{{section, "m_check_ZQ3106_inf", 1}, S::kCheck, kInf},
                                    {{section, "m_check_ZQ3106_main", 0}, S::kCheck, kMain}};
@@ -150,7 +135,7 @@ std::vector<Binding> ConfigBindings(const Variant& variant) {
   return bindings;
 }
 
-std::vector<Binding> TrimBindings(const Variant& variant) {
+std::vector<Binding> TrimBindings(const VariantRow& variant) {
   const char* section = variant.trim_section;
   auto bindings = TrimChoiceBindings(variant, {kTrimRb, kTrimBandGap, kTrimKhz32, kTrimOsc});
   bindings.push_back({{section, "m_com_ZQ3106_Adtitest", 1}, S::kSelection, kCurrentTest});
@@ -162,23 +147,11 @@ std::vector<Binding> TrimBindings(const Variant& variant) {
   return bindings;
 }
 
-std::optional<PageVariant> ConfigVariant(int IC_type) {
-  const Variant* variant = FindVariant(IC_type);
-  if (variant == nullptr) return std::nullopt;
-  return PageVariant{variant->config_title, ConfigBindings(*variant), variant->flash_entry};
-}
-
-std::optional<PageVariant> TrimVariant(int IC_type) {
-  const Variant* variant = FindVariant(IC_type);
-  if (variant == nullptr) return std::nullopt;
-  return PageVariant{variant->trim_title, TrimBindings(*variant)};
-}
-
 }  // namespace
 
 Zq3106ConfigPage::Zq3106ConfigPage()
-    : ProtectedVariantConfigPage(ConfigModel(), ConfigVariant, {kInf, kMain, kFlash}) {}
+    : ProtectedVariantConfigPage(ConfigModel(), ConfigVariants(kVariants, ConfigBindings), {kInf, kMain, kFlash}) {}
 
-Zq3106TrimPage::Zq3106TrimPage() : VariantTrimPage(TrimModel(), TrimVariant) {}
+Zq3106TrimPage::Zq3106TrimPage() : VariantTrimPage(TrimModel(), TrimVariants(kVariants, TrimBindings)) {}
 
 }  // namespace workstation::chippages
