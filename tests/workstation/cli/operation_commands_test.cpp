@@ -202,6 +202,27 @@ TEST_F(OperationCommandsTest, EepromWriteThenReadThroughOneAdapter) {
   EXPECT_EQ(Cli({"--adapter", "sim", "--chip", "11", "eeprom", "write", Binary("big.bin", 1025)}).code, kBadInput);
 }
 
+// Cells edited as the EEPROM table edits them: after the file, typed text read
+// as a hexadecimal field.
+TEST_F(OperationCommandsTest, EepromWriteSetsCellsAfterTheFile) {
+  auto served = Serve(11);
+  const auto file = dir_.Write("ee.bin", std::string(16, '\x11')).string();
+  const auto written = Cli({"--adapter", served.address(), "--chip", "11", "eeprom", "write", file, "--set", "0x0A=5a",
+                            "--set", "1023=1ff", "--set", "3=xyz"});
+  ASSERT_EQ(written.code, kSuccess) << written.out << written.err;
+  const auto eeprom = served.peer().Eeprom();
+  EXPECT_EQ(eeprom[0], 0x11);
+  EXPECT_EQ(eeprom[3], 0x00) << "text that is no hexadecimal number gives 0";
+  EXPECT_EQ(eeprom[10], 0x5A);
+  EXPECT_EQ(eeprom[16], 0xFF);
+  EXPECT_EQ(eeprom[1023], 0xFF) << "the low 8 bits of 0x1ff";
+
+  for (const char* cell : {"1024=00", "x=00", "=5", "7"}) {
+    EXPECT_EQ(Cli({"--adapter", "sim", "--chip", "11", "eeprom", "write", "--set", cell}).code, kBadInput) << cell;
+  }
+  EXPECT_EQ(Cli({"--adapter", "sim", "--chip", "11", "eeprom", "write"}).code, kBadInput) << "nothing to write";
+}
+
 TEST_F(OperationCommandsTest, SerialEraseOnlyForChipsWithASerialCode) {
   const auto erased = Cli({"--adapter", "sim", "--chip", "12", "--lang", "en", "erase-serial"});
   EXPECT_EQ(erased.code, kSuccess) << erased.out;
