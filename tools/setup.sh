@@ -13,6 +13,7 @@ packages=(
   libhidapi-dev libudev-dev
   liblzma-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev help2man lintian
 )
 [ "$preset" = fuzz ] && packages+=(clang)
 

@@ -48,7 +48,7 @@ fs::path UserConfigRoot() {
 
 fs::path ChooseSettingsDirectory(const SettingsCandidates& candidates) {
   if (candidates.override_directory) return *candidates.override_directory;
-  if (candidates.executable_directory_writable) return candidates.executable_directory;
+  if (candidates.executable_directory_writable && !candidates.installed) return candidates.executable_directory;
   return candidates.user_config_directory;
 }
 
@@ -70,13 +70,27 @@ fs::path ExecutableDirectory() {
 #endif
 }
 
+std::optional<fs::path> InstalledDataDirectory(const fs::path& executable_directory) {
+  if (executable_directory.filename() != "bin") return std::nullopt;
+  const fs::path data = executable_directory.parent_path() / "share" / "orvik";
+  std::error_code error;
+  if (!fs::is_directory(data, error)) return std::nullopt;
+  return data;
+}
+
+fs::path ProgramDataDirectory() {
+  const fs::path executable_directory = ExecutableDirectory();
+  return InstalledDataDirectory(executable_directory).value_or(executable_directory);
+}
+
 SettingsCandidates CurrentSettingsCandidates() {
   SettingsCandidates candidates;
   candidates.override_directory = Environment("ORVIK_HOME");
   candidates.executable_directory = ExecutableDirectory();
-  // The probe writes a file, so it is skipped when the override decides anyway.
+  candidates.installed = InstalledDataDirectory(candidates.executable_directory).has_value();
+  // The probe writes a file, so it is skipped when something else decides anyway.
   candidates.executable_directory_writable =
-      !candidates.override_directory && CanCreateFilesIn(candidates.executable_directory);
+      !candidates.override_directory && !candidates.installed && CanCreateFilesIn(candidates.executable_directory);
   candidates.user_config_directory = UserConfigRoot() / "orvik";
   return candidates;
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/hid/report.h"
 #include "common/hid/transport.h"
@@ -43,6 +44,11 @@ class ReportLink {
   bool Discover();
   // Whether a device with the identity is present; opens and closes nothing.
   [[nodiscard]] bool IsPresent();
+  // Nodes of a device with the vendor and product this user may not open:
+  // why discovery may find nothing while the device is plugged in.
+  [[nodiscard]] std::vector<std::string> UnopenableNodes() {
+    return transport_.UnopenableNodes(identity_.vendor_id, identity_.product_id);
+  }
   // Closes the device; the input report reads all 0xFF afterwards.
   void Close();
 

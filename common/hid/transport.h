@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,9 +54,13 @@ class Transport {
   // Opens a device found by Enumerate; nullptr when that fails.
   virtual std::shared_ptr<Device> Open(const std::string& path) = 0;
   virtual std::unique_ptr<DeviceWatch> Watch(std::function<void(const DeviceEvent&)> callback) = 0;
-  // Device nodes this user may not open, which can hide the device sought
-  // (hidraw nodes no udev rule opens to the user); none for most transports.
-  [[nodiscard]] virtual std::vector<std::string> UnopenableNodes() { return {}; }
+  // Nodes of the device `vendor_id`:`product_id` this user may not open,
+  // which hide it from Enumerate (hidraw nodes no udev rule opens to the
+  // user); none for most transports.
+  [[nodiscard]] virtual std::vector<std::string> UnopenableNodes(std::uint16_t /*vendor_id*/,
+                                                                 std::uint16_t /*product_id*/) {
+    return {};
+  }
 };
 
 }  // namespace common::hid

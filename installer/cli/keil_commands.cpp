@@ -28,7 +28,7 @@ std::string VendorOf(const KeilArguments& arguments, const CommandContext& conte
 int Install(const KeilArguments& arguments, const CommandContext& context) {
   CliView view(context.out, context.err, context.options.json, context.err_is_terminal);
   const core::InstallRequest request{
-      arguments.keil, arguments.package.value_or((common::files::ExecutableDirectory() / core::kPackageName).string()),
+      arguments.keil, arguments.package.value_or((common::files::ProgramDataDirectory() / core::kPackageName).string()),
       VendorOf(arguments, context)};
   core::KeilInstaller installer(view);
   const core::PackageOutcome outcome = installer.Install(request);
@@ -70,7 +70,8 @@ void AddKeilCommands(CLI::App& app, Commands& commands) {
   CLI::App* install = app.add_subcommand(
       "install", "Install the driver: register it in DIR's TOOLS.ini, unpack the package's Custom folder into DIR");
   install->add_option("--keil", arguments->keil, "Keil C51 (uVision) root directory")->required();
-  install->add_option("--package", arguments->package, "Package (default: Custom51.mpi beside parcelor-cli)");
+  install->add_option("--package", arguments->package,
+                      "Package (default: Custom51.mpi beside parcelor-cli, or in share/orvik when installed)");
   install->add_option("--vendor", arguments->vendor, kVendorHelp);
   commands.push_back({install, [arguments](const CommandContext& context) { return Install(*arguments, context); }});
 

@@ -13,15 +13,21 @@ namespace {
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
   app.add_flag("--json", options.json, "Print the result as one JSON object");
-  app.add_option("--profile", options.profile,
-                 "Program profile ([Custom] Vender, [User] User); default: parcelor-cli.ini beside the executable");
+  app.add_option(
+      "--profile", options.profile,
+      "Program profile ([Custom] Vender, [User] User); default: parcelor-cli.ini beside the executable, or in the "
+      "settings folder when installed");
 }
 
 }  // namespace
 
 common::ini::PrivateProfile CommandContext::Profile() const {
-  return common::ini::PrivateProfile(
-      options.profile.value_or(core::ProgramProfilePath(common::files::ExecutableDirectory() / "parcelor-cli")));
+  if (options.profile) return common::ini::PrivateProfile(*options.profile);
+  // An installed parcelor reads the user's own profile: nobody edits files under /usr.
+  const std::filesystem::path directory = common::files::InstalledDataDirectory(common::files::ExecutableDirectory())
+                                              ? common::files::SettingsDirectory()
+                                              : common::files::ExecutableDirectory();
+  return common::ini::PrivateProfile(core::ProgramProfilePath(directory / "parcelor-cli"));
 }
 
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {

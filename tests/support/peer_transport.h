@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/hid/loopback_transport.h"
 #include "common/hid/report_peer.h"
@@ -11,10 +14,39 @@
 
 namespace test_support {
 
-// Which way the reports travel between the link and the simulated adapter.
-enum class Via { kInProcess, kTcp };
+// Which way the reports travel between the link and the simulated adapter;
+// kLocked reaches nothing: the adapter is plugged in, but its node is closed
+// to this user (no udev rule yet).
+enum class Via { kInProcess, kTcp, kLocked };
 
-inline const char* ViaName(Via via) { return via == Via::kInProcess ? "in_process" : "tcp"; }
+inline const char* ViaName(Via via) {
+  switch (via) {
+    case Via::kInProcess:
+      return "in_process";
+    case Via::kTcp:
+      return "tcp";
+    case Via::kLocked:
+      return "locked";
+  }
+  return "?";
+}
+
+// What hidapi shows of an adapter whose hidraw node this user may not open:
+// no device, and the node that hides it.
+class LockedTransport final : public common::hid::Transport {
+ public:
+  static constexpr const char* kNode = "/dev/hidraw3";
+
+  std::vector<common::hid::DeviceInfo> Enumerate() override { return {}; }
+  std::shared_ptr<common::hid::Device> Open(const std::string&) override { return nullptr; }
+  std::unique_ptr<common::hid::DeviceWatch> Watch(std::function<void(const common::hid::DeviceEvent&)>) override {
+    return nullptr;
+  }
+  std::vector<std::string> UnopenableNodes(std::uint16_t vendor_id, std::uint16_t product_id) override {
+    if (vendor_id == 0x0483 && product_id == 0x5750) return {kNode};
+    return {};
+  }
+};
 
 // A transport that reaches `peer`: plugged in directly, or served on a
 // loopback port. The server (when there is one) refers to the peer and must
@@ -26,7 +58,9 @@ struct PeerTransport {
 
 inline PeerTransport ReachPeer(Via via, const std::shared_ptr<common::hid::ReportPeer>& peer) {
   PeerTransport reach;
-  if (via == Via::kInProcess) {
+  if (via == Via::kLocked) {
+    reach.transport = std::make_unique<LockedTransport>();
+  } else if (via == Via::kInProcess) {
     auto loopback = std::make_unique<common::hid::LoopbackTransport>();
     loopback->Plug("sim:0", peer);
     reach.transport = std::move(loopback);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/hex/hex_dump.h"
+#include "common/hid/access_diagnosis.h"
 #include "common/text/format.h"
 #include "updater/core/boot_commands.h"
 #include "updater/core/update_texts.h"
@@ -52,7 +53,12 @@ void FirmwareUpdater::Enter(UpdaterState state) {
 }
 
 void FirmwareUpdater::Connect() {
-  if (!link_.Discover()) return;
+  if (!link_.Discover()) {
+    const std::string line =
+        common::hid::DescribeUnopenableNodes(link_.UnopenableNodes(), common::text::Language::kChinese);
+    if (!line.empty()) view_.AppendMessage(line);
+    return;
+  }
   view_.AppendMessage(texts::kDeviceFound);
   PutConnect(link_.output_report());
   link_.Send();

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/hid/answer_mailbox.h"
 #include "common/hid/report_link.h"
@@ -18,6 +20,8 @@ class BootLink {
 
   // True when the bootloader was found and opened; posts nothing.
   bool Discover() { return link_.Discover(); }
+  // The bootloader's nodes this user may not open (see ReportLink).
+  [[nodiscard]] std::vector<std::string> UnopenableNodes() { return link_.UnopenableNodes(); }
   // Whether a bootloader is still present (after a removal notice).
   [[nodiscard]] bool IsPresent() { return link_.IsPresent(); }
   void Close() { link_.Close(); }

@@ -13,6 +13,7 @@
 #include "common/hex/hex_writer.h"
 #include "common/hex/image_checksum.h"
 #include "common/hex/image_loader.h"
+#include "common/hid/access_diagnosis.h"
 #include "common/hid/transport_choice.h"
 #include "common/text/hex_field.h"
 #include "common/wire/adapter_wire.h"
@@ -110,12 +111,9 @@ int List(const CommandContext& context) {
   if (!adapters.empty()) return kSuccess;
   context.err << fmt::format("orvik-cli: no adapter or bootloader ({:04x}:{:04x}) found on {}\n", kAdapterVendorId,
                              kAdapterProductId, context.options.adapter);
-  if (const auto unopenable = transport->UnopenableNodes(); !unopenable.empty()) {
-    context.err << fmt::format(
-        "orvik-cli: this user may not open {}; to reach the adapter without root, install the udev rule "
-        "packaging/99-orvik-adapter.rules (see README)\n",
-        fmt::join(unopenable, ", "));
-  }
+  const std::string diagnosis = common::hid::DescribeUnopenableNodes(
+      transport->UnopenableNodes(kAdapterVendorId, kAdapterProductId), context.options.language);
+  if (!diagnosis.empty()) context.err << "orvik-cli: " << diagnosis << '\n';
   return kNoAdapter;
 }
 

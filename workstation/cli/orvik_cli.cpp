@@ -16,8 +16,11 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
       ->capture_default_str();
   app.add_option("--chip", options.chip, "Chip by IC_type (0-13) or chip-list label; default: the last chip used");
   app.add_option("--lang", options.language, "Language of the messages: zh or en")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, common::text::Language>{
-          {"zh", common::text::Language::kChinese}, {"en", common::text::Language::kEnglish}}));
+      ->transform(CLI::CheckedTransformer(
+                      std::map<std::string, common::text::Language>{{"zh", common::text::Language::kChinese},
+                                                                    {"en", common::text::Language::kEnglish}})
+                      // The values are bytes; listed as they are, they print as control characters.
+                      .description("value in {zh,en}"));
   app.add_flag("--json", options.json, "Print the result as JSON");
   app.add_option("--settings", options.settings, "Folder holding Parameters.ini (default: the settings directory)");
   app.add_option("--answer-wait-ms", options.answer_wait_ms, "How long to wait for each answer of the adapter")

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/hid/answer_mailbox.h"
 #include "common/hid/report_link.h"
@@ -33,6 +34,8 @@ class AdapterLink {
   // Discovery; posts ST_DEVICE_FOUND or ST_NO_DEVICE.
   void Discover();
   void Close() { link_.Close(); }
+  // The adapter's nodes this user may not open (see ReportLink).
+  [[nodiscard]] std::vector<std::string> UnopenableNodes() { return link_.UnopenableNodes(); }
   [[nodiscard]] bool is_open() const { return link_.is_open(); }
   [[nodiscard]] std::string device_path() const { return link_.device_path(); }
   [[nodiscard]] common::hid::Report input_report() const { return link_.input_report(); }

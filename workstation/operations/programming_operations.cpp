@@ -8,6 +8,7 @@
 
 #include "common/hex/hex_dump.h"
 #include "common/hex/image_checksum.h"
+#include "common/hid/access_diagnosis.h"
 #include "common/text/format.h"
 #include "workstation/images/reload_image.h"
 #include "workstation/operations/config_readback.h"
@@ -286,7 +287,12 @@ void ProgrammingOperations::HandleStatus(const link::LinkStatus& status) {
   const Report& answer = status.answer;
   switch (status.code) {
     case ST_NO_DEVICE:
-      return Say(texts::kNoDevice);
+      Say(texts::kNoDevice);
+      if (const std::string line = common::hid::DescribeUnopenableNodes(link_.UnopenableNodes(), language());
+          !line.empty()) {
+        Say(line);
+      }
+      return;
     case ST_DEVICE_FOUND:
       Say(texts::kDeviceFound);
       link_.SendGetVersion();

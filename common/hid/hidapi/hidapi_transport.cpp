@@ -46,10 +46,12 @@ std::unique_ptr<DeviceWatch> HidapiTransport::Watch(std::function<void(const Dev
   return std::make_unique<PollingWatch>(EnumerateHid(), EnumerateHid, std::move(callback));
 }
 
-std::vector<std::string> HidapiTransport::UnopenableNodes() {
+std::vector<std::string> HidapiTransport::UnopenableNodes(std::uint16_t vendor_id, std::uint16_t product_id) {
 #ifdef __linux__
-  return UnopenableHidrawNodes();
+  return UnopenableHidrawNodes(vendor_id, product_id);
 #else
+  (void)vendor_id;
+  (void)product_id;
   return {};
 #endif
 }

@@ -14,8 +14,8 @@ class HidapiTransport final : public Transport {
   // udev on Linux; elsewhere, and where no udev daemon runs (as in many
   // containers), a snapshot comparison every half second.
   std::unique_ptr<DeviceWatch> Watch(std::function<void(const DeviceEvent&)> callback) override;
-  // The /dev/hidraw* nodes this user may not open, on Linux.
-  [[nodiscard]] std::vector<std::string> UnopenableNodes() override;
+  // The device's /dev/hidraw* nodes this user may not open, on Linux.
+  [[nodiscard]] std::vector<std::string> UnopenableNodes(std::uint16_t vendor_id, std::uint16_t product_id) override;
 };
 
 }  // namespace common::hid

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/wire/bootloader_wire.h"
+#include "tests/support/peer_transport.h"
 #include "tests/support/scripted_peer.h"
 #include "tests/updater/updater_harness.h"
 
@@ -36,6 +37,20 @@ TEST_F(DeviceChangeTest, WithoutABootloaderTheWindowWaitsSilentlyForOne) {
   ASSERT_TRUE(RunUntil(US_CONNECTED));
   EXPECT_EQ(view_.messages, (std::vector<std::string>{"发现USB设备!", "建立通信成功!"}));
   EXPECT_TRUE(view_.open_enabled);
+}
+
+// A bootloader whose node no udev rule opens to this user: the window says
+// which node and how to open it instead of waiting silently.
+TEST(DeviceAccess, ABootloaderThisUserMayNotOpenIsNamedWithTheFix) {
+  test_support::LockedTransport transport;
+  core::UpdateQueue queue;
+  RecordingView view;
+  core::FirmwareUpdater updater(transport, queue, view, core::UpdateTimings{});
+  updater.Initialise();
+  EXPECT_FALSE(updater.link_open());
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{"无权限打开 /dev/hidraw3：请安装软件包 orvik（含 udev 规则），或把 "
+                                     "packaging/70-orvik-adapter.rules 复制到 /etc/udev/rules.d/ 后重新插入编程器"});
 }
 
 TEST_F(DeviceChangeTest, RemovingTheBootloaderClosesTheLink) {

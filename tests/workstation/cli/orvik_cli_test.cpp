@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -87,6 +88,10 @@ TEST_F(OrvikCliTest, HelpOnEveryCommand) {
     const auto result = Cli(arguments);
     EXPECT_EQ(result.code, kSuccess);
     EXPECT_NE(result.out.find("Usage"), std::string::npos) << result.out;
+    // The man page is made from this text: a stray control byte ends up in it.
+    EXPECT_EQ(
+        std::count_if(result.out.begin(), result.out.end(), [](unsigned char c) { return c < 0x20 && c != '\n'; }), 0)
+        << result.out;
   }
 }
 

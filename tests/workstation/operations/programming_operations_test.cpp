@@ -163,6 +163,31 @@ TEST(Connection, NoAdapterIsReported) {
   }
 }
 
+// The adapter is plugged in, but no udev rule opens its node to this user:
+// "no device" alone would send the user looking for a cable fault.
+TEST(Connection, AnAdapterThisUserMayNotOpenIsNamedWithTheFix) {
+  const struct {
+    Language language;
+    Lines messages;
+  } cases[] = {
+      {Language::kChinese,
+       {"无USB设备!",
+        "无权限打开 /dev/hidraw3：请安装软件包 orvik（含 udev 规则），或把 packaging/70-orvik-adapter.rules 复制到 "
+        "/etc/udev/rules.d/ 后重新插入编程器"}},
+      {Language::kEnglish,
+       {"NO USB Device!",
+        "No permission to open /dev/hidraw3: install the orvik package (it brings the udev rule), or copy "
+        "packaging/70-orvik-adapter.rules to /etc/udev/rules.d/ and plug the adapter in again"}},
+  };
+  for (const auto& c : cases) {
+    OperationsHarness h({.via = test_support::Via::kLocked, .language = c.language});
+    h.link->Discover();
+    ASSERT_TRUE(h.RunUntil([&] { return !h.statuses.empty(); }));
+    EXPECT_EQ(h.statuses, std::vector<int>{ST_NO_DEVICE});
+    EXPECT_EQ(h.view.messages, c.messages);
+  }
+}
+
 // ---- Chip switch -------------------------------------------------------------
 
 TEST(SwitchChip, EepromButtonsAndTablesFollowTheChip) {
