@@ -13,6 +13,7 @@ packages=(
   libhidapi-dev libudev-dev
   liblzma-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 fonts-noto-cjk
 )
 [ "$preset" = fuzz ] && packages+=(clang)
 

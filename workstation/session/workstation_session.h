@@ -19,6 +19,7 @@
 #include "workstation/operations/programming_operations.h"
 #include "workstation/operations/programming_view.h"
 #include "workstation/session/session_options.h"
+#include "workstation/session/session_texts.h"
 #include "workstation/shell/workstation_state.h"
 
 namespace workstation::session {
@@ -64,7 +65,14 @@ class WorkstationSession {
 
   // The main window's rules.
   void SelectChip(int IC_type);  // the chip list changed
+  // The language list changed: the programming page and the pages that
+  // follow the language change their texts, and the main window takes the
+  // texts of a switch (window_texts).
   void SetLanguage(common::text::Language language);
+  // The main window's caption, frames and tabs as they stand.
+  [[nodiscard]] texts::MainWindowTexts window_texts() const {
+    return language_switched_ ? texts::SwitchedTexts(language()) : texts::kStartupTexts;
+  }
   void Discover();  // "USB通信", and the programming page's start
   void DeviceChanged(const common::hid::DeviceEvent& event);
   void SwitchTab(Tab tab);
@@ -95,6 +103,7 @@ class WorkstationSession {
   const SessionOptions options_;
   FrontEnd front_;
   shell::WorkstationState state_;
+  bool language_switched_ = false;
   common::ini::PrivateProfile parameters_;
   std::unique_ptr<common::hid::Transport> transport_;
   std::unique_ptr<images::ProgrammingBuffers> buffers_ = std::make_unique<images::ProgrammingBuffers>();

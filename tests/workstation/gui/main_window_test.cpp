@@ -1,0 +1,284 @@
+// The workstation's window driven as a user drives it, against the
+// simulated adapter inside the process.
+#include "workstation/gui/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+#include "common/gui/single_instance.h"
+#include "tests/support/temp_dir.h"
+#include "workstation/images/file_dialogs.h"
+#include "workstation/operations/control_ids.h"
+#include "workstation/shell/init_parameters.h"
+
+namespace workstation::gui {
+namespace {
+
+constexpr int kWait = 15000;  // a safety cap: every wait ends on the event it waits for
+namespace controls = operations::controls;
+
+// The file dialogs, answered by the test; what they were asked is kept.
+class ScriptedChooser final : public images::PathChooser {
+ public:
+  std::optional<std::filesystem::path> open;
+  std::optional<std::filesystem::path> save;
+  std::vector<std::string> filters;
+  std::string suggested;
+
+  std::optional<std::filesystem::path> ChooseFileToOpen(std::string_view filter) override {
+    filters.emplace_back(filter);
+    return open;
+  }
+  std::optional<std::filesystem::path> ChooseFileToSave(std::string_view suggested_name,
+                                                        std::string_view filter) override {
+    filters.emplace_back(filter);
+    suggested = suggested_name;
+    return save;
+  }
+};
+
+std::string ReadParameters(const test_support::TempDir& dir) { return test_support::ReadFile(dir / "Parameters.ini"); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // A shown window on the simulated adapter with its target chip `IC_type`.
+  MainWindow& Open(int IC_type, sim::Faults faults = {}, std::uint32_t usb_frame_us = 0) {
+    session::SessionOptions options;
+    options.adapter = "sim";
+    options.parameters = *dir_ / "Parameters.ini";
+    options.chip = IC_type;
+    options.simulator.faults = faults;
+    options.simulator.latency.usb_frame_us = usb_frame_us;
+    auto chooser = std::make_unique<ScriptedChooser>();
+    chooser_ = chooser.get();
+    std::string error;
+    window_ = MainWindow::Open(options, error, std::move(chooser));
+    if (!window_) qFatal("%s", error.c_str());
+    window_->resize(1280, 800);
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get())) qFatal("window not active");
+    return *window_;
+  }
+  common::gui::MessageList& Messages() { return window_->programming_page().messages(); }
+  QPushButton* Button(int id) { return window_->findChild<QPushButton*>(QStringLiteral("button%1").arg(id)); }
+  bool Connected() {
+    return QTest::qWaitFor([&] { return Messages().Shows(QStringLiteral("与下位机USB通信建立成功!")); }, kWait);
+  }
+  bool ShowsBox(const QString& text) {
+    const auto boxes = window_->findChildren<QMessageBox*>();
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const QMessageBox* box) { return box->isVisible() && box->text() == text; });
+  }
+  // Picks the entry of a list by keyboard, as a user moves through it.
+  static void ChooseByKeys(QComboBox* list, int entry) {
+    list->setFocus();
+    while (list->currentIndex() < entry) QTest::keyClick(list, Qt::Key_Down);
+    while (list->currentIndex() > entry) QTest::keyClick(list, Qt::Key_Up);
+  }
+  // Loads the example image through "打开文件" and the (scripted) Open dialog.
+  void OpenExample() {
+    chooser_->open = std::filesystem::path(ORVIK_EXAMPLE_HEX);
+    QTest::mouseClick(Button(controls::kOpenFile), Qt::LeftButton);
+  }
+
+  std::unique_ptr<test_support::TempDir> dir_;
+  std::unique_ptr<MainWindow> window_;
+  ScriptedChooser* chooser_ = nullptr;
+
+ private slots:
+  void init() { dir_ = std::make_unique<test_support::TempDir>(); }
+  void cleanup() {
+    window_.reset();
+    dir_.reset();
+  }
+
+  void oneClickWriteEndsInSuccessAndTheOkPicture() {
+    Open(10);
+    QVERIFY(Connected());
+    OpenExample();
+    QCOMPARE(chooser_->filters.back(), std::string(images::kOpenImageFilter));
+    QVERIFY(Messages().lines().last().startsWith(QStringLiteral("打开文件的CheckSum值为：0x")));
+    QVERIFY(window_->findChild<QWidget*>(QStringLiteral("writeBuffer"))
+                ->property("plainText")
+                .toString()
+                .startsWith(QStringLiteral("0x00000: ")));
+
+    QTest::mouseClick(Button(controls::kWriteFlash), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Messages().Shows(QStringLiteral("芯片烧录成功!")), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->programming_page().result(), operations::ResultPicture::kOk, kWait);
+    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("resultPicture"))->property("picture").toString(),
+             QStringLiteral("ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(Button(controls::kWriteFlash)->isEnabled(), kWait);
+    QVERIFY(Messages().currentRow() == Messages().count() - 1);  // the newest line is selected
+  }
+
+  void aFailedVerificationShowsNgAndTheFailureLines() {
+    sim::Faults faults;
+    faults.corrupt_read_at = 0x10;
+    Open(10, faults);
+    QVERIFY(Connected());
+    OpenExample();
+    QTest::mouseClick(Button(controls::kWriteFlash), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->programming_page().result(), operations::ResultPicture::kNg, kWait);
+    QVERIFY(Messages().Shows(QStringLiteral("编程器:读FLASH CHECK出错，请重新连接烧录！")));
+    QVERIFY(Messages().lines().last().startsWith(QStringLiteral("首个不同地址：0x0010，")));
+    QVERIFY(!Messages().Shows(QStringLiteral("芯片烧录成功!")));
+    QTRY_VERIFY_WITH_TIMEOUT(Button(controls::kWriteFlash)->isEnabled(), kWait);
+  }
+
+  void switchingChipShowsItsPageAndEepromButtonsAndCloseSavesIt() {
+    struct Case {
+      int IC_type;
+      const char* page;
+      bool eeprom;
+    };
+    Open(0);
+    QCOMPARE(window_->programming_page().shown_chip_page()->objectName(), QStringLiteral("CZQ3120Confg"));
+    auto* chips = window_->findChild<QComboBox*>(QStringLiteral("chips"));
+    for (const Case& c : {Case{5, "CZQ3106Confg", true}, Case{1, "CZQ3101Confg", false}, Case{8, "CMCU01Confg", false},
+                          Case{11, "CMCU02Confg", true}, Case{13, "CMCU04", true}, Case{0, "CZQ3120Confg", false}}) {
+      ChooseByKeys(chips, c.IC_type);
+      QCOMPARE(window_->session().IC_type(), c.IC_type);
+      QCOMPARE(window_->programming_page().shown_chip_page()->objectName(), QString::fromLatin1(c.page));
+      QCOMPARE(Button(controls::kWriteEeprom)->isEnabled(), c.eeprom);
+      QCOMPARE(Button(controls::kReadEeprom)->isEnabled(), c.eeprom);
+    }
+    ChooseByKeys(chips, 7);
+    QVERIFY(ReadParameters(*dir_).find("m_ictype") == std::string::npos);  // saved only at close
+    window_->close();
+    QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")), 7);
+  }
+
+  void aChipPageChoiceChangesItsByteAndSaveWritesIt() {
+    Open(1);
+    ChipPageWidget* page = window_->programming_page().shown_chip_page();
+    auto* label = page->findChild<QLabel*>(QStringLiteral("byteLabel0"));
+    QCOMPARE(label->text(), QStringLiteral("CFG_0 = 0xea"));
+    auto* rb = page->findChild<QComboBox*>(QStringLiteral("control1056"));
+    QCOMPARE(rb->accessibleName(), QStringLiteral("Rb阻值"));
+    ChooseByKeys(rb, 1);  // 10K: bits 5..4 become 11
+    QCOMPARE(label->text(), QStringLiteral("CFG_0 = 0xfa"));
+    QVERIFY(!std::filesystem::exists(*dir_ / "Parameters.ini"));  // nothing is written before the save button
+    auto* save = page->findChild<QPushButton*>(QStringLiteral("save"));
+    QCOMPARE(save->text(), QStringLiteral("保存配置字"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    const std::string saved = ReadParameters(*dir_);
+    QVERIFY(saved.find("m_com_ZQ3101_Rb=1") != std::string::npos);
+    QVERIFY(saved.find("m_n_ZQ3101_CFG0=250") != std::string::npos);
+  }
+
+  void englishChangesTabsCaptionAndButtons() {
+    Open(10);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("调试烧录--V1.0.1.1a(客户端)"));
+    auto* tabs = window_->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    QCOMPARE(tabs->tabText(0), QStringLiteral("烧录"));
+    ChooseByKeys(window_->findChild<QComboBox*>(QStringLiteral("languages")), 1);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Debug Tools--V1.0.1.0a(Guest)"));
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Program"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Debug"));
+    QCOMPARE(Button(controls::kWriteFlash)->text(), QStringLiteral("Download"));
+    QCOMPARE(window_->findChild<QTabWidget*>(QStringLiteral("panes"))->tabText(1), QStringLiteral("Write Buf"));
+    ChooseByKeys(window_->findChild<QComboBox*>(QStringLiteral("languages")), 0);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("调试烧录--V1.0.1.0a(客户端)"));
+  }
+
+  // Typing into a cell of either table, as a user does; the delegate commits after Return.
+  static void TypeIntoCell(QTableView* table, const QModelIndex& cell, Qt::Key first, Qt::Key second) {
+    table->setFocus();
+    table->setCurrentIndex(cell);
+    QTest::keyClick(table, first);  // typing starts the in-place editor
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    QTest::keyClick(editor, second);
+  }
+
+  void anEepromCellEditLandsInTheBufferTheChipKeepsItIn() {
+    struct Case {
+      int IC_type;
+      const char* table;
+      bool stored;
+    };
+    // ZQ4904 keeps its EEPROM data in the EEPROM write buffer, whichever table
+    // was edited; ZQ3101 has no EEPROM, so an edit changes no buffer.
+    for (const Case& c : {Case{11, "eepromWrite", true}, Case{11, "eepromRead", true}, Case{1, "eepromWrite", false}}) {
+      Open(c.IC_type);
+      auto* panes = window_->findChild<QTabWidget*>(QStringLiteral("panes"));
+      auto* table = window_->findChild<QTableView*>(QString::fromLatin1(c.table));
+      panes->setCurrentWidget(table);
+      const QModelIndex cell = table->model()->index(1, 3);  // row 0x0008, column titled "2"
+      QCOMPARE(table->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("2"));
+      QCOMPARE(table->model()->index(1, 0).data().toString(), QStringLiteral("0x0008"));
+      TypeIntoCell(table, cell, Qt::Key_5, Qt::Key_A);
+      QTest::keyClick(table->viewport()->findChild<QLineEdit*>(), Qt::Key_Return);
+      QTRY_COMPARE_WITH_TIMEOUT(cell.data().toString(), QStringLiteral("5a"), kWait);
+      QCOMPARE(cell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+      const auto& buffers = window_->session().buffers();
+      QCOMPARE(buffers.eeprom_write[10], c.stored ? 0x5A : 0xFF);
+      QCOMPARE(buffers.eeprom_write[9], 0xFF);
+      QVERIFY(std::all_of(buffers.eeprom_read.begin(), buffers.eeprom_read.end(), [](auto b) { return b == 0xFF; }));
+      QVERIFY(std::none_of(buffers.write.buffer.begin(), buffers.write.buffer.end(), [](auto b) { return b == 0x5A; }));
+
+      // An edit still open when the window goes commits into a session that is gone.
+      TypeIntoCell(table, table->model()->index(2, 1), Qt::Key_1, Qt::Key_2);
+      window_.reset();
+    }
+  }
+
+  void aProductionFileIsSavedWhereTheSaveDialogSays() {
+    Open(1);
+    OpenExample();
+    chooser_->save = *dir_ / "made";
+    QTest::mouseClick(Button(1248), Qt::LeftButton);
+    QCOMPARE(chooser_->filters.back(), std::string(images::kSaveProductionFilter));
+    QVERIFY(chooser_->suggested.starts_with("ZQ3101量产_0x"));
+    QVERIFY(Messages().Shows(QStringLiteral("VX文件已生成！")));
+    QVERIFY(std::filesystem::exists(*dir_ / "made.vx"));
+    QVERIFY(ShowsBox(QStringLiteral("VX文件已生成！")));
+    for (QMessageBox* box : window_->findChildren<QMessageBox*>()) QTest::keyClick(box, Qt::Key_Return);
+    // A second click has no image left to convert.
+    QTest::mouseClick(Button(1248), Qt::LeftButton);
+    QVERIFY(ShowsBox(QStringLiteral("请先打开待转换的Hex文件！")));
+  }
+
+  void closingDuringAWriteEndsAtOnce() {
+    Open(10, {}, 1000);  // answers wait for 1 ms USB frames: the write takes a while
+    QVERIFY(Connected());
+    OpenExample();
+    QTest::mouseClick(Button(controls::kWriteFlash), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Messages().Shows(QStringLiteral("编程器:写器件开始：")), kWait);
+    window_->close();
+    window_.reset();  // the test's time limit catches a window that waits for its transfer
+  }
+
+  void aSecondInstanceHandsOverToTheFirst() {
+    const QString key = QStringLiteral("orvik-test-%1").arg(QCoreApplication::applicationPid());
+    const QString directory = QString::fromStdString(dir_->path().string());
+    common::gui::SingleInstance first(key, directory);
+    QVERIFY(first.Claim());
+    QSignalSpy activations(&first, &common::gui::SingleInstance::activationRequested);
+    common::gui::SingleInstance second(key, directory);
+    QVERIFY(!second.Claim());
+    QVERIFY(activations.wait(kWait));
+  }
+};
+
+}  // namespace workstation::gui
+
+QTEST_MAIN(workstation::gui::MainWindowTest)
+#include "main_window_test.moc"
