@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "common/gui/run_until.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/cli/command_session.h"
 #include "workstation/gui/main_window.h"
@@ -41,16 +42,6 @@ class NoChooser final : public workstation::images::PathChooser {
   }
 };
 
-// Runs the event loop until `done` or the cap.
-bool Spin(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + kCap;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
 void BM_OneClickWrite_Window(benchmark::State& state) {
   test_support::TempDir dir;
   workstation::session::SessionOptions options;
@@ -62,18 +53,19 @@ void BM_OneClickWrite_Window(benchmark::State& state) {
   auto window = workstation::gui::MainWindow::Open(options, error, std::make_unique<NoChooser>());
   window->show();
   auto& page = window->programming_page();
-  if (!Spin([&] { return page.messages().Shows(QStringLiteral("与下位机USB通信建立成功!")); })) {
+  if (!common::gui::RunUntil([&] { return page.messages().Shows(QStringLiteral("与下位机USB通信建立成功!")); }, kCap)) {
     return state.SkipWithError("no adapter");
   }
   window->session().programming().OpenFile(Image(dir, state.range(0)));
   auto* button = window->findChild<QAbstractButton*>(
       QStringLiteral("button%1").arg(workstation::operations::controls::kWriteFlash));
-  int finished = 0;
-  QObject::connect(&page, &workstation::gui::ProgrammingPage::operationFinished, [&] { ++finished; });
   for (auto _ : state) {
-    const int before = finished;
+    // The write ends where the window's finish routine tells the page so.
+    QEventLoop loop;
+    QObject::connect(&page, &workstation::gui::ProgrammingPage::operationFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kCap, &loop, [&] { loop.exit(1); });
     button->click();
-    if (!Spin([&] { return finished > before; })) return state.SkipWithError("the write did not end");
+    if (loop.exec() != 0) return state.SkipWithError("the write did not end");
     if (page.result() != workstation::operations::ResultPicture::kOk) return state.SkipWithError("the write failed");
   }
   window->close();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/gui/run_until.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/gui/main_window.h"
 #include "workstation/operations/control_ids.h"
@@ -38,20 +39,13 @@ struct Shot {
   int IC_type;
   bool trim_page;  // the trim page, which only trim mode shows
 };
+constexpr std::chrono::seconds kCap{30};
+
 constexpr Shot kShots[] = {
     {"zq3101-configuration", 1, false},
     {"mcu02-trim", 10, true},
     {"zq4902bmxx", 13, false},
 };
-
-bool Spin(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
 
 // Picks an entry as the keyboard does, so the list's own handling runs.
 void Choose(QComboBox& list, int entry) {
@@ -73,14 +67,18 @@ bool Take(const Shot& shot, int language, const std::filesystem::path& image, co
   window->resize(1280, 800);
   window->show();
   auto& page = window->programming_page();
-  if (!Spin([&] { return page.messages().Shows(QStringLiteral("与下位机USB通信建立成功!")); })) return false;
+  if (!common::gui::RunUntil([&] { return page.messages().Shows(QStringLiteral("与下位机USB通信建立成功!")); }, kCap))
+    return false;
   Choose(*window->findChild<QComboBox*>(QStringLiteral("languages")), language);
   const auto button = [&](int id) { return window->findChild<QPushButton*>(QStringLiteral("button%1").arg(id)); };
   button(workstation::operations::controls::kOpenFile)->click();
   button(workstation::operations::controls::kWriteFlash)->click();
-  if (!Spin([&] { return page.result() == ResultPicture::kOk && button(1009)->isEnabled(); })) return false;
+  const auto written = [&] {
+    return page.result() == ResultPicture::kOk && button(workstation::operations::controls::kWriteFlash)->isEnabled();
+  };
+  if (!common::gui::RunUntil(written, kCap)) return false;
   if (shot.trim_page) window->session().programming().ToggleTrimMode();
-  Spin([] { return true; });
+  QCoreApplication::processEvents();
   const auto file = out / (std::string(shot.name) + (language == 0 ? "-zh" : "-en") + ".png");
   const bool saved = window->grab().save(QString::fromStdString(file.string()));
   std::printf("%s %s\n", saved ? "wrote" : "could not write", file.string().c_str());

@@ -18,6 +18,7 @@ using chippages::ControlKind;
 using chippages::ControlState;
 
 constexpr int kGroupColumns = 2;
+constexpr int kComboMinimumCharacters = 6;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -86,7 +87,9 @@ QWidget* ChipPageWidget::MakeControl(const chippages::ControlModel& model) {
   switch (model.kind) {
     case ControlKind::kCombo: {
       auto* box = new QComboBox(this);
-      box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      // Narrow enough that a wide page fits beside the panes; the open list shows every entry whole.
+      box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      box->setMinimumContentsLength(kComboMinimumCharacters);
       connect(box, &QComboBox::activated, this, [this, id](int entry) {
         page_.Select(id, entry);
         Refresh();

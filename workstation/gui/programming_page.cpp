@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "common/gui/svg_picture.h"
@@ -82,6 +83,8 @@ ProgrammingPage::ProgrammingPage(QWidget* parent) : QWidget(parent) {
   QGroupBox* messages_frame = AddFrame(*middle, texts::kMessagesFrame);
   panes_ = new QTabWidget(messages_frame);
   panes_->setObjectName(QStringLiteral("panes"));
+  // Every pane's tab stays readable in both languages: the column widens instead.
+  panes_->tabBar()->setUsesScrollButtons(false);
   messages_ = new common::gui::MessageList(panes_);
   write_pane_ = new common::gui::HexPane(panes_);
   read_pane_ = new common::gui::HexPane(panes_);

@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -56,8 +60,9 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  // A shown window on the simulated adapter with its target chip `IC_type`.
-  MainWindow& Open(int IC_type, sim::Faults faults = {}, std::uint32_t usb_frame_us = 0) {
+  // A shown window on the simulated adapter with its target chip `IC_type`
+  // (none: the chip the window last closed with).
+  MainWindow& Open(std::optional<int> IC_type, sim::Faults faults = {}, std::uint32_t usb_frame_us = 0) {
     session::SessionOptions options;
     options.adapter = "sim";
     options.parameters = *dir_ / "Parameters.ini";
@@ -148,11 +153,14 @@ class MainWindowTest : public QObject {
       const char* page;
       bool eeprom;
     };
-    Open(0);
-    QCOMPARE(window_->programming_page().shown_chip_page()->objectName(), QStringLiteral("CZQ3120Confg"));
+    dir_->Write("Parameters.ini", "[InitParameters]\r\nm_ictype=5\r\n");
+    Open(std::nullopt);
     auto* chips = window_->findChild<QComboBox*>(QStringLiteral("chips"));
-    for (const Case& c : {Case{5, "CZQ3106Confg", true}, Case{1, "CZQ3101Confg", false}, Case{8, "CMCU01Confg", false},
-                          Case{11, "CMCU02Confg", true}, Case{13, "CMCU04", true}, Case{0, "CZQ3120Confg", false}}) {
+    QCOMPARE(chips->currentIndex(), 5);
+    QCOMPARE(chips->currentText(), QStringLiteral("ZQ3105/54/07"));
+    QCOMPARE(window_->programming_page().shown_chip_page()->objectName(), QStringLiteral("CZQ3106Confg"));
+    for (const Case& c : {Case{0, "CZQ3120Confg", false}, Case{1, "CZQ3101Confg", false}, Case{8, "CMCU01Confg", false},
+                          Case{11, "CMCU02Confg", true}, Case{13, "CMCU04", true}, Case{5, "CZQ3106Confg", true}}) {
       ChooseByKeys(chips, c.IC_type);
       QCOMPARE(window_->session().IC_type(), c.IC_type);
       QCOMPARE(window_->programming_page().shown_chip_page()->objectName(), QString::fromLatin1(c.page));
@@ -160,7 +168,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(Button(controls::kReadEeprom)->isEnabled(), c.eeprom);
     }
     ChooseByKeys(chips, 7);
-    QVERIFY(ReadParameters(*dir_).find("m_ictype") == std::string::npos);  // saved only at close
+    QVERIFY(ReadParameters(*dir_).find("m_ictype=5") != std::string::npos);  // saved only at close
     window_->close();
     QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")), 7);
   }
@@ -181,6 +189,41 @@ class MainWindowTest : public QObject {
     const std::string saved = ReadParameters(*dir_);
     QVERIFY(saved.find("m_com_ZQ3101_Rb=1") != std::string::npos);
     QVERIFY(saved.find("m_n_ZQ3101_CFG0=250") != std::string::npos);
+  }
+
+  // Every control of the window and of all sixteen chip pages, shown or not,
+  // takes the focus by Tab and has a name a screen reader can say: its text,
+  // or for lists, edits and tables the caption beside them.
+  void everyControlIsReachableByKeyboardAndNamed() {
+    Open(1);
+    const auto is_control = [](const QWidget* widget) {
+      return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+             qobject_cast<const QComboBox*>(widget) != nullptr || qobject_cast<const QLineEdit*>(widget) != nullptr ||
+             qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+             (qobject_cast<const QAbstractItemView*>(widget) != nullptr &&
+              qobject_cast<const QHeaderView*>(widget) == nullptr);
+    };
+    // A control's own parts (a list's popup, a table's corner button, the menu
+    // bar's overflow) are reached through it; the Help menu through Alt+H.
+    const auto part_of_another = [&](const QWidget* widget) {
+      for (const QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (is_control(up) || qobject_cast<const QTabBar*>(up) != nullptr ||
+            qobject_cast<const QMenuBar*>(up) != nullptr)
+          return true;
+      }
+      return false;
+    };
+    QStringList faults;
+    for (const QWidget* widget : window_->findChildren<QWidget*>()) {
+      if (!is_control(widget) || part_of_another(widget)) continue;
+      QString name = widget->accessibleName();
+      if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button != nullptr && name.isEmpty())
+        name = button->text();
+      const QString which = widget->objectName() + QLatin1Char(' ') + QLatin1String(widget->metaObject()->className());
+      if (name.trimmed().isEmpty()) faults << which + QStringLiteral(" has no name");
+      if ((widget->focusPolicy() & Qt::TabFocus) == 0) faults << which + QStringLiteral(" takes no Tab focus");
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   }
 
   void englishChangesTabsCaptionAndButtons() {
