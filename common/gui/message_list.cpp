@@ -2,23 +2,37 @@
 
 namespace common::gui {
 
-MessageList::MessageList(QWidget* parent) : QListWidget(parent) {
+MessageList::MessageList(QWidget* parent) : QListWidget(parent), pace_([this] { ShowPending(); }) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
 }
 
 void MessageList::Append(std::string_view line) {
-  addItem(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  pending_.push_back(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  pace_.Request();
+}
+
+void MessageList::ShowPending() {
+  if (pending_.isEmpty()) return;
+  addItems(pending_);
+  pending_.clear();
   setCurrentRow(count() - 1);
   scrollToBottom();
+}
+
+void MessageList::Clear() {
+  pending_.clear();
+  clear();
 }
 
 QStringList MessageList::lines() const {
   QStringList all;
   for (int row = 0; row < count(); ++row) all.push_back(item(row)->text());
-  return all;
+  return all + pending_;
 }
 
-bool MessageList::Shows(const QString& line) const { return !findItems(line, Qt::MatchExactly).isEmpty(); }
+bool MessageList::Shows(const QString& line) const {
+  return pending_.contains(line) || !findItems(line, Qt::MatchExactly).isEmpty();
+}
 
 }  // namespace common::gui

@@ -2,15 +2,19 @@
 
 namespace common::gui {
 
-OperationProgress::OperationProgress(QWidget* parent) : QProgressBar(parent) {
+OperationProgress::OperationProgress(QWidget* parent)
+    : QProgressBar(parent), pace_([this] {
+        setValue(latest_.Percent());
+        setVisible(latest_.shown());
+      }) {
   setRange(0, 100);
   setValue(0);
   setTextVisible(true);
 }
 
 void OperationProgress::Show(const common::progress::Progress& progress) {
-  setValue(progress.Percent());
-  setVisible(progress.shown());
+  latest_ = progress;
+  pace_.Request();
 }
 
 }  // namespace common::gui

@@ -2,11 +2,14 @@
 
 #include <QProgressBar>
 
+#include "common/gui/paced_update.h"
 #include "common/progress/progress.h"
 
 namespace common::gui {
 
-// The progress bar of an operation: shown while one runs, in whole percent.
+// The progress bar of an operation: shown while one runs, in whole percent,
+// moved at the pace of PacedUpdate (a progress bar repaints at once on every
+// change it can show).
 class OperationProgress final : public QProgressBar {
   Q_OBJECT
 
@@ -14,6 +17,10 @@ class OperationProgress final : public QProgressBar {
   explicit OperationProgress(QWidget* parent = nullptr);
 
   void Show(const common::progress::Progress& progress);
+
+ private:
+  common::progress::Progress latest_;
+  PacedUpdate pace_;
 };
 
 }  // namespace common::gui

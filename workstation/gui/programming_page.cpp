@@ -152,7 +152,7 @@ void ProgrammingPage::Attach(session::WorkstationSession& session, images::PathC
   });
   connect(buttons_.at(texts::kCreateProductionFile), &QAbstractButton::clicked, this,
           [this] { session_->programming().CreateProductionFile(*chooser_); });
-  connect(buttons_.at(texts::kClearMessages), &QAbstractButton::clicked, messages_, &QListWidget::clear);
+  connect(buttons_.at(texts::kClearMessages), &QAbstractButton::clicked, messages_, &common::gui::MessageList::Clear);
   for (EepromTable* table : {eeprom_write_, eeprom_read_}) {
     connect(&table->table_model(), &EepromTableModel::cellEdited, this, [this](images::EepromCellEdit edit) {
       if (session_ != nullptr) session_->EditEepromCell(edit);
@@ -235,7 +235,11 @@ void ProgrammingPage::ShowResult(ResultPicture picture) {
     picture_->setAccessibleName(QString());
     return;
   }
-  picture_->setPixmap(common::gui::SvgPixmap(resource, kPictureSize, devicePixelRatioF()));
+  // Drawn once per scaling: every operation shows two of them.
+  QPixmap& drawn = pictures_[picture];
+  if (drawn.isNull() || drawn.devicePixelRatio() != devicePixelRatioF())
+    drawn = common::gui::SvgPixmap(resource, kPictureSize, devicePixelRatioF());
+  picture_->setPixmap(drawn);
   picture_->setAccessibleName(PictureName(picture).toUpper());
 }
 

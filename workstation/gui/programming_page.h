@@ -81,6 +81,7 @@ class ProgrammingPage final : public QWidget, public operations::ProgrammingView
   EepromTable* eeprom_read_;
   common::gui::OperationProgress* progress_;
   QLabel* picture_;
+  std::map<operations::ResultPicture, QPixmap> pictures_;
   operations::ResultPicture result_ = operations::ResultPicture::kHidden;
   QStackedWidget* chip_pages_;
   std::vector<ChipPageWidget*> page_widgets_;  // by family, configuration page then trim page
