@@ -22,6 +22,8 @@ class MessageList final : public QListWidget {
   // Every line, also those still waiting to be shown.
   [[nodiscard]] QStringList lines() const;
   [[nodiscard]] bool Shows(const QString& line) const;
+  // Lines wait to be shown.
+  [[nodiscard]] bool pending() const { return !pending_.isEmpty(); }
 
  private:
   void ShowPending();

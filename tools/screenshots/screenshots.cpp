@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/gui/operation_progress.h"
 #include "common/gui/run_until.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/gui/main_window.h"
@@ -78,7 +79,9 @@ bool Take(const Shot& shot, int language, const std::filesystem::path& image, co
   };
   if (!common::gui::RunUntil(written, kCap)) return false;
   if (shot.trim_page) window->session().programming().ToggleTrimMode();
-  QCoreApplication::processEvents();
+  // The picture shows the window as it settles: every line in the list, the progress bar gone.
+  const auto* progress = window->findChild<common::gui::OperationProgress*>();
+  if (!common::gui::RunUntil([&] { return !page.messages().pending() && progress->isHidden(); }, kCap)) return false;
   const auto file = out / (std::string(shot.name) + (language == 0 ? "-zh" : "-en") + ".png");
   const bool saved = window->grab().save(QString::fromStdString(file.string()));
   std::printf("%s %s\n", saved ? "wrote" : "could not write", file.string().c_str());

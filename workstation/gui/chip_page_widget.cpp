@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include "workstation/chippages/page_layout.h"
@@ -30,6 +32,15 @@ void ShowEntries(QComboBox& box, const ControlState& state) {
     for (const std::string& entry : state.entries) box.addItem(FromUtf8(entry));
   }
   box.setCurrentIndex(state.selection);
+}
+
+// A closed box that shows a few characters of its entry and its arrow.
+int ComboMinimumWidth(const QComboBox& box) {
+  QStyleOptionComboBox option;
+  option.initFrom(&box);
+  const QFontMetrics metrics = box.fontMetrics();
+  const QSize text(metrics.horizontalAdvance(QLatin1Char('x')) * kComboMinimumCharacters, metrics.height());
+  return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, &box).width();
 }
 
 }  // namespace
@@ -87,9 +98,11 @@ QWidget* ChipPageWidget::MakeControl(const chippages::ControlModel& model) {
   switch (model.kind) {
     case ControlKind::kCombo: {
       auto* box = new QComboBox(this);
-      // Narrow enough that a wide page fits beside the panes; the open list shows every entry whole.
-      box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      box->setMinimumContentsLength(kComboMinimumCharacters);
+      // Narrow enough that a wide page fits beside the panes, and as wide as
+      // its row lets it be. (Qt's own size policies for this build the open
+      // list of every box at once, a fifth of the window's start.)
+      box->setSizePolicy(QSizePolicy::Ignored, box->sizePolicy().verticalPolicy());
+      box->setMinimumWidth(ComboMinimumWidth(*box));
       connect(box, &QComboBox::activated, this, [this, id](int entry) {
         page_.Select(id, entry);
         Refresh();

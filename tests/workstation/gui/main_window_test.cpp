@@ -130,7 +130,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("resultPicture"))->property("picture").toString(),
              QStringLiteral("ok"));
     QTRY_VERIFY_WITH_TIMEOUT(Button(controls::kWriteFlash)->isEnabled(), kWait);
-    QVERIFY(Messages().currentRow() == Messages().count() - 1);  // the newest line is selected
+    // The newest line is selected, once the burst of lines is on screen.
+    QTRY_VERIFY_WITH_TIMEOUT(!Messages().pending(), kWait);
+    QCOMPARE(Messages().currentRow(), Messages().count() - 1);
+    QCOMPARE(Messages().currentItem()->text(), QStringLiteral("芯片烧录成功!"));
   }
 
   void aFailedVerificationShowsNgAndTheFailureLines() {
