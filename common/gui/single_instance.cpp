@@ -11,10 +11,20 @@ constexpr int kConnectTries = 20;
 constexpr int kConnectWaitMs = 100;
 constexpr char kActivate[] = "activate\n";
 
+// A Unix socket may live at any path; a Windows pipe name has no folder.
+QString ServerName(const QString& key, const QString& directory) {
+#ifdef Q_OS_UNIX
+  return QDir(directory).filePath(key + QStringLiteral(".socket"));
+#else
+  Q_UNUSED(directory);
+  return key;
+#endif
+}
+
 }  // namespace
 
-SingleInstance::SingleInstance(QString key, const QString& directory, QObject* parent)
-    : QObject(parent), key_(std::move(key)), lock_(QDir(directory).filePath(key_ + ".lock")) {
+SingleInstance::SingleInstance(const QString& key, const QString& directory, QObject* parent)
+    : QObject(parent), server_name_(ServerName(key, directory)), lock_(QDir(directory).filePath(key + ".lock")) {
   lock_.setStaleLockTime(0);  // a copy that crashed leaves a lock whose process is gone: taken over
   connect(&server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
@@ -32,8 +42,8 @@ bool SingleInstance::Claim() {
     return false;
   }
   // A socket file left by a copy that crashed would keep the name taken.
-  QLocalServer::removeServer(key_);
-  server_.listen(key_);
+  QLocalServer::removeServer(server_name_);
+  server_.listen(server_name_);
   return true;
 }
 
@@ -41,7 +51,7 @@ bool SingleInstance::Claim() {
 void SingleInstance::HandOver() const {
   for (int attempt = 0; attempt < kConnectTries; ++attempt) {
     QLocalSocket socket;
-    socket.connectToServer(key_);
+    socket.connectToServer(server_name_);
     if (socket.waitForConnected(kConnectWaitMs)) {
       socket.write(kActivate);
       socket.waitForBytesWritten(kConnectWaitMs);

@@ -15,8 +15,10 @@ class SingleInstance final : public QObject {
   Q_OBJECT
 
  public:
-  // `key` names the program and the user ("orvik-alice"); the lock file lies in `directory`.
-  SingleInstance(QString key, const QString& directory, QObject* parent = nullptr);
+  // `key` names the program and the user ("orvik-alice"); the lock file lies
+  // in `directory`, and on Unix the socket too, so that copies that keep
+  // their lock elsewhere (another runtime folder) never meet.
+  SingleInstance(const QString& key, const QString& directory, QObject* parent = nullptr);
   ~SingleInstance() override;
 
   // True when this is the first copy (it now listens for later ones); false
@@ -30,7 +32,7 @@ class SingleInstance final : public QObject {
  private:
   void HandOver() const;
 
-  const QString key_;
+  const QString server_name_;
   QLockFile lock_;
   QLocalServer server_;
 };

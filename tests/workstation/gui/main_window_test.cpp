@@ -5,18 +5,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -229,19 +233,58 @@ class MainWindowTest : public QObject {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   }
 
-  void englishChangesTabsCaptionAndButtons() {
-    Open(10);
+  void englishChangesTabsCaptionButtonsPanesAndTheMcu01Page() {
+    Open(8);  // ZQ4902AM: its configuration page is the one that follows the language
     QCOMPARE(window_->windowTitle(), QStringLiteral("调试烧录--V1.0.1.1a(客户端)"));
     auto* tabs = window_->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    auto* panes = window_->findChild<QTabWidget*>(QStringLiteral("panes"));
+    auto* write_pane = window_->findChild<QPlainTextEdit*>(QStringLiteral("writeBuffer"));
+    auto* protection =
+        window_->programming_page().shown_chip_page()->findChild<QCheckBox*>(QStringLiteral("control1363"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("烧录"));
+    QCOMPARE(protection->text(), QStringLiteral("INF写擦除保护"));
+    OpenExample();
+    panes->setCurrentIndex(1);
+
     ChooseByKeys(window_->findChild<QComboBox*>(QStringLiteral("languages")), 1);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Debug Tools--V1.0.1.0a(Guest)"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("Program"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Debug"));
     QCOMPARE(Button(controls::kWriteFlash)->text(), QStringLiteral("Download"));
-    QCOMPARE(window_->findChild<QTabWidget*>(QStringLiteral("panes"))->tabText(1), QStringLiteral("Write Buf"));
+    QCOMPARE(Button(controls::kPower3V)->text(), QStringLiteral("3V"));
+    QCOMPARE(panes->tabText(1), QStringLiteral("Write Buf"));
+    QCOMPARE(panes->currentIndex(), 0);
+    QCOMPARE(write_pane->toPlainText(), QStringLiteral("NULL\n"));  // the image stays loaded
+    QCOMPARE(protection->text(), QStringLiteral("InfWriteProtection"));
+
     ChooseByKeys(window_->findChild<QComboBox*>(QStringLiteral("languages")), 0);
     QCOMPARE(window_->windowTitle(), QStringLiteral("调试烧录--V1.0.1.0a(客户端)"));
+    QCOMPARE(write_pane->toPlainText(), QStringLiteral("还未打开文件,写缓冲为空.\n"));
+    QCOMPARE(protection->text(), QStringLiteral("INF写擦除保护"));
+  }
+
+  // The platform has no system menu for it: the about box sits in the Help menu.
+  void theHelpMenuOpensTheAboutBox() {
+    Open(1);
+    QString caption;
+    QStringList lines;
+    QTimer::singleShot(0, this, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box == nullptr) return;
+      caption = box->windowTitle();
+      for (const QLabel* label : box->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) lines << label->text();
+      }
+      QTest::keyClick(box, Qt::Key_Return);  // 确定, the default button
+    });
+    const QList<QAction*> items = window_->findChild<QMenu*>(QStringLiteral("helpMenu"))->actions();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.front()->text(), QStringLiteral("关于 Orvik(&A)..."));
+    items.front()->trigger();
+    QCOMPARE(caption, QStringLiteral("关于 Orvik"));
+    QCOMPARE(lines, (QStringList{QStringLiteral("SoftWare:QOR_SW_Debug_V1.0.1.1a.exe"),
+                                 QStringLiteral("FirmWare:QOR_FW_Debug_V1.0.1.1a.bin"),
+                                 QStringLiteral("HardWare:USB调试烧录器-V1.4")}));
   }
 
   // Typing into a cell of either table, as a user does; the delegate commits after Return.
@@ -321,6 +364,38 @@ class MainWindowTest : public QObject {
     common::gui::SingleInstance second(key, directory);
     QVERIFY(!second.Claim());
     QVERIFY(activations.wait(kWait));
+  }
+
+  // The program itself, started twice: the second start ends at once and
+  // leaves the first running.
+  void aSecondStartOfTheProgramEndsAndLeavesTheFirst() {
+    const std::filesystem::path runtime = *dir_ / "runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);  // as a runtime folder must be
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QStringList arguments{QStringLiteral("--adapter"), QStringLiteral("sim"), QStringLiteral("--settings"),
+                                QString::fromStdString(dir_->path().string())};
+    const auto start = [&](QProcess& process) {
+      process.setProcessEnvironment(environment);
+      process.start(QStringLiteral(ORVIK_PROGRAM), arguments);
+      return process.waitForStarted(kWait);
+    };
+    QProcess first;
+    QVERIFY(start(first));
+    const QString socket = QString::fromStdString(runtime.string()) + QLatin1Char('/') +
+                           common::gui::InstanceKey(QStringLiteral("orvik")) + QStringLiteral(".socket");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), kWait);
+
+    QProcess second;
+    QVERIFY(start(second));
+    QVERIFY(second.waitForFinished(kWait));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    QVERIFY(first.waitForFinished(kWait));
   }
 };
 
