@@ -24,10 +24,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/gui/operation_progress.h"
 #include "common/gui/single_instance.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/images/file_dialogs.h"
 #include "workstation/operations/control_ids.h"
+#include "workstation/operations/page_texts.h"
 #include "workstation/shell/init_parameters.h"
 
 namespace workstation::gui {
@@ -35,6 +37,7 @@ namespace {
 
 constexpr int kWait = 15000;  // a safety cap: every wait ends on the event it waits for
 namespace controls = operations::controls;
+namespace texts = operations::texts;
 
 // The file dialogs, answered by the test; what they were asked is kept.
 class ScriptedChooser final : public images::PathChooser {
@@ -329,11 +332,11 @@ class MainWindowTest : public QObject {
     }
   }
 
-  void aProductionFileIsSavedWhereTheSaveDialogSays() {
+  void aProductionFileIsSavedWhereTheSaveDialogSaysAndChoosesItsChip() {
     Open(1);
     OpenExample();
     chooser_->save = *dir_ / "made";
-    QTest::mouseClick(Button(1248), Qt::LeftButton);
+    QTest::mouseClick(Button(texts::kCreateProductionFile), Qt::LeftButton);
     QCOMPARE(chooser_->filters.back(), std::string(images::kSaveProductionFilter));
     QVERIFY(chooser_->suggested.starts_with("ZQ3101量产_0x"));
     QVERIFY(Messages().Shows(QStringLiteral("VX文件已生成！")));
@@ -341,18 +344,42 @@ class MainWindowTest : public QObject {
     QVERIFY(ShowsBox(QStringLiteral("VX文件已生成！")));
     for (QMessageBox* box : window_->findChildren<QMessageBox*>()) QTest::keyClick(box, Qt::Key_Return);
     // A second click has no image left to convert.
-    QTest::mouseClick(Button(1248), Qt::LeftButton);
+    QTest::mouseClick(Button(texts::kCreateProductionFile), Qt::LeftButton);
     QVERIFY(ShowsBox(QStringLiteral("请先打开待转换的Hex文件！")));
+
+    // Opened under another chip, the file selects its own in the list and
+    // locks the user-byte boxes of its page.
+    auto* chips = window_->findChild<QComboBox*>(QStringLiteral("chips"));
+    ChooseByKeys(chips, 0);
+    chooser_->open = *dir_ / "made.vx";
+    QTest::mouseClick(Button(controls::kOpenFile), Qt::LeftButton);
+    QCOMPARE(window_->session().IC_type(), 1);
+    QCOMPARE(chips->currentIndex(), 1);
+    ChipPageWidget* page = window_->programming_page().shown_chip_page();
+    QCOMPARE(page->objectName(), QStringLiteral("CZQ3101Confg"));
+    QVERIFY(!page->findChild<QComboBox*>(QStringLiteral("control1056"))->isEnabled());
   }
 
-  void closingDuringAWriteEndsAtOnce() {
-    Open(10, {}, 1000);  // answers wait for 1 ms USB frames: the write takes a while
+  void theWindowMovesAndClosesDuringAWrite() {
+    Open(10, {}, 1000);  // answers wait for 1 ms USB frames: 16 KiB take a while
     QVERIFY(Connected());
-    OpenExample();
+    chooser_->open = dir_->Write("image.bin", std::string(16 * 1024, '\x5A'));
+    QTest::mouseClick(Button(controls::kOpenFile), Qt::LeftButton);
+    auto* progress = window_->findChild<common::gui::OperationProgress*>();
+    QSignalSpy moves(progress, &QProgressBar::valueChanged);
     QTest::mouseClick(Button(controls::kWriteFlash), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(Messages().Shows(QStringLiteral("编程器:写器件开始：")), kWait);
-    window_->close();
-    window_.reset();  // the test's time limit catches a window that waits for its transfer
+    // The bar moves while the link works: the window's thread is free.
+    const auto partway = [&] {
+      return std::any_of(moves.begin(), moves.end(), [](const QList<QVariant>& values) {
+        const int percent = values.front().toInt();
+        return percent > 0 && percent < 100;
+      });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(partway(), kWait);
+    QVERIFY(progress->isVisible());
+    window_->close();  // the test's time limit catches a window that waits for its transfer
+    QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")), 10);
+    window_.reset();
   }
 
   void aSecondInstanceHandsOverToTheFirst() {
