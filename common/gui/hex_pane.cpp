@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+#include "common/gui/text.h"
+
 namespace common::gui {
 
 HexPane::HexPane(QWidget* parent) : QPlainTextEdit(parent) {
@@ -11,8 +13,6 @@ HexPane::HexPane(QWidget* parent) : QPlainTextEdit(parent) {
   setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 }
 
-void HexPane::Show(std::string_view text) {
-  setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
+void HexPane::Show(std::string_view text) { setPlainText(FromUtf8(text)); }
 
 }  // namespace common::gui

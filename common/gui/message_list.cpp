@@ -1,5 +1,7 @@
 #include "common/gui/message_list.h"
 
+#include "common/gui/text.h"
+
 namespace common::gui {
 
 MessageList::MessageList(QWidget* parent) : QListWidget(parent), pace_([this] { ShowPending(); }) {
@@ -8,7 +10,7 @@ MessageList::MessageList(QWidget* parent) : QListWidget(parent), pace_([this] { 
 }
 
 void MessageList::Append(std::string_view line) {
-  pending_.push_back(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  pending_.push_back(FromUtf8(line));
   pace_.Request();
 }
 

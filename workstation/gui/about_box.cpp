@@ -6,14 +6,12 @@
 #include <QVBoxLayout>
 
 #include "common/gui/svg_picture.h"
+#include "common/gui/text.h"
 #include "workstation/session/session_texts.h"
 
 namespace workstation::gui {
-namespace {
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
+using common::gui::FromUtf8;
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   namespace texts = session::texts;

@@ -10,10 +10,14 @@
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
+#include "common/gui/text.h"
 #include "workstation/chippages/page_layout.h"
 #include "workstation/chippages/page_texts.h"
 
 namespace workstation::gui {
+
+using common::gui::FromUtf8;
+
 namespace {
 
 using chippages::ControlKind;
@@ -21,8 +25,6 @@ using chippages::ControlState;
 
 constexpr int kGroupColumns = 2;
 constexpr int kComboMinimumCharacters = 6;
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 void ShowEntries(QComboBox& box, const ControlState& state) {
   bool same = box.count() == static_cast<int>(state.entries.size());

@@ -1,7 +1,7 @@
 #include "workstation/gui/debug_page_slot.h"
 
-#include <QMessageBox>
-
+#include "common/gui/message_box.h"
+#include "common/gui/text.h"
 #include "workstation/session/session_texts.h"
 
 namespace workstation::gui {
@@ -19,11 +19,7 @@ DebugPageSlot::DebugPageSlot(QWidget* parent) : QWidget(parent) {
 }
 
 void DebugPageSlot::ShowMessageBox(std::string_view text) {
-  auto* box =
-      new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(session::texts::kProgramTitle.data()),
-                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
+  common::gui::ShowMessageBox(*this, common::gui::FromUtf8(session::texts::kProgramTitle), text);
 }
 
 void DebugPageSlot::StartTimer(debugger::DebugTimer timer, std::chrono::milliseconds delay) {

@@ -4,16 +4,13 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 
+#include "common/gui/text.h"
 #include "workstation/operations/page_texts.h"
 
 namespace workstation::gui {
-namespace {
 
+using common::gui::FromUtf8;
 using images::EepromGrid;
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 void EepromTableModel::Show(std::span<const std::uint8_t> bytes) {
   beginResetModel();
@@ -47,7 +44,7 @@ QVariant EepromTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant EepromTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section == 0) return QString::fromUtf8(operations::texts::kEepromColumn.data());
+  if (section == 0) return FromUtf8(operations::texts::kEepromColumn);
   return QString::number(section - 1);
 }
 

@@ -3,10 +3,13 @@
 #include <QFileDialog>
 #include <QStringList>
 
-namespace workstation::gui {
-namespace {
+#include "common/gui/text.h"
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+namespace workstation::gui {
+
+using common::gui::FromUtf8;
+
+namespace {
 
 std::optional<std::filesystem::path> PathOf(const QString& chosen) {
   if (chosen.isEmpty()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/gui/svg_picture.h"
+#include "common/gui/text.h"
 #include "workstation/gui/about_box.h"
 #include "workstation/gui/file_dialog_chooser.h"
 #include "workstation/shell/chip_catalogue.h"
@@ -17,14 +18,15 @@
 static void InitResources() { Q_INIT_RESOURCE(orvik); }
 
 namespace workstation::gui {
+
+using common::gui::FromUtf8;
+
 namespace {
 
 namespace texts = session::texts;
 using common::text::Language;
 
 constexpr QSize kLogoSize(168, 48);
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QComboBox* AddList(QGroupBox& frame) {
   auto* layout = new QVBoxLayout(&frame);

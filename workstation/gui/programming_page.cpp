@@ -1,17 +1,23 @@
 #include "workstation/gui/programming_page.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
+#include "common/gui/message_box.h"
 #include "common/gui/svg_picture.h"
+#include "common/gui/text.h"
 #include "workstation/operations/control_ids.h"
 #include "workstation/operations/page_texts.h"
 #include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::gui {
+
+using common::gui::FromUtf8;
+
 namespace {
 
 using operations::ProgrammingOperations;
@@ -20,8 +26,6 @@ namespace controls = operations::controls;
 namespace texts = operations::texts;
 
 constexpr QSize kPictureSize(80, 50);
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // What each button of the left column does.
 struct ButtonAction {
@@ -39,23 +43,23 @@ constexpr ButtonAction kOperationButtons[] = {
     {controls::kPowerOff, &ProgrammingOperations::PowerOff},
 };
 
-QString PictureResource(ResultPicture picture) {
-  switch (picture) {
-    case ResultPicture::kBusy:
-      return QStringLiteral(":/orvik/busy.svg");
-    case ResultPicture::kOk:
-      return QStringLiteral(":/orvik/ok.svg");
-    case ResultPicture::kNg:
-      return QStringLiteral(":/orvik/ng.svg");
-    case ResultPicture::kHidden:
-      break;
-  }
-  return {};
-}
+// The result pictures: what the label shows and the name it goes by (its
+// accessible name, and a property tests read).
+struct Picture {
+  ResultPicture picture;
+  const char* resource;  // nullptr: the label is empty
+  const char* name;
+};
+constexpr Picture kPictures[] = {
+    {ResultPicture::kHidden, nullptr, "hidden"},
+    {ResultPicture::kBusy, ":/orvik/busy.svg", "busy"},
+    {ResultPicture::kOk, ":/orvik/ok.svg", "ok"},
+    {ResultPicture::kNg, ":/orvik/ng.svg", "ng"},
+};
 
-QString PictureName(ResultPicture picture) {
-  constexpr const char* kNames[] = {"hidden", "busy", "ok", "ng"};
-  return QString::fromLatin1(kNames[static_cast<int>(picture)]);
+const Picture& PictureOf(ResultPicture picture) {
+  return *std::find_if(std::begin(kPictures), std::end(kPictures),
+                       [picture](const Picture& row) { return row.picture == picture; });
 }
 
 }  // namespace
@@ -217,20 +221,16 @@ void ProgrammingPage::ShowFirstDifference(const link::ByteDifference&, std::stri
 }
 
 void ProgrammingPage::ShowMessageBox(std::string_view text) {
-  // Not modal to the application: the link's answers go on arriving while it is open.
-  auto* box = new QMessageBox(QMessageBox::NoIcon, FromUtf8(session::texts::kProgramTitle), FromUtf8(text),
-                              QMessageBox::Ok, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
+  common::gui::ShowMessageBox(*this, FromUtf8(session::texts::kProgramTitle), text);
 }
 
 void ProgrammingPage::ShowProgress(const common::progress::Progress& progress) { progress_->Show(progress); }
 
 void ProgrammingPage::ShowResult(ResultPicture picture) {
   result_ = picture;
-  picture_->setProperty("picture", PictureName(picture));
-  const QString resource = PictureResource(picture);
-  if (resource.isEmpty()) {
+  const Picture& shown = PictureOf(picture);
+  picture_->setProperty("picture", QString::fromLatin1(shown.name));
+  if (shown.resource == nullptr) {
     picture_->clear();
     picture_->setAccessibleName(QString());
     return;
@@ -238,9 +238,9 @@ void ProgrammingPage::ShowResult(ResultPicture picture) {
   // Drawn once per scaling: every operation shows two of them.
   QPixmap& drawn = pictures_[picture];
   if (drawn.isNull() || drawn.devicePixelRatio() != devicePixelRatioF())
-    drawn = common::gui::SvgPixmap(resource, kPictureSize, devicePixelRatioF());
+    drawn = common::gui::SvgPixmap(QString::fromLatin1(shown.resource), kPictureSize, devicePixelRatioF());
   picture_->setPixmap(drawn);
-  picture_->setAccessibleName(PictureName(picture).toUpper());
+  picture_->setAccessibleName(QString::fromLatin1(shown.name).toUpper());
 }
 
 void ProgrammingPage::EnableControls(std::span<const int> ids, bool enabled) {
