@@ -131,8 +131,8 @@ void MainWindow::Start(session::SessionOptions options, std::string& error,
 }
 
 MainWindow::~MainWindow() {
-  watch_.reset();
-  sink_.Close();
+  // A window that goes without a close (the program told to quit) still saves the chip and stops the adapter.
+  if (session_) Shutdown();
   programming_->Detach();
   session_.reset();
 }

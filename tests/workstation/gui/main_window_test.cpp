@@ -329,6 +329,8 @@ class MainWindowTest : public QObject {
       // An edit still open when the window goes commits into a session that is gone.
       TypeIntoCell(table, table->model()->index(2, 1), Qt::Key_1, Qt::Key_2);
       window_.reset();
+      // Gone without a close (the program told to quit), it still saved the chip.
+      QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")), c.IC_type);
     }
   }
 
