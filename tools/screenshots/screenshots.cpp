@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -39,13 +40,15 @@ struct Shot {
   const char* name;
   int IC_type;
   bool trim_page;  // the trim page, which only trim mode shows
+  int pane;        // the pane tab shown: 0 messages … 3 the write-EEPROM table
 };
 constexpr std::chrono::seconds kCap{30};
 
 constexpr Shot kShots[] = {
-    {"zq3101-configuration", 1, false},
-    {"mcu02-trim", 10, true},
-    {"zq4902bmxx", 13, false},
+    {"zq3101-configuration", 1, false, 0},
+    {"mcu02-trim", 10, true, 0},
+    {"zq4902bmxx", 13, false, 0},
+    {"zq3106-eeprom", 7, false, 3},  // the 2 KiB block in 256 rows
 };
 
 // Picks an entry as the keyboard does, so the list's own handling runs.
@@ -79,6 +82,7 @@ bool Take(const Shot& shot, int language, const std::filesystem::path& image, co
   };
   if (!common::gui::RunUntil(written, kCap)) return false;
   if (shot.trim_page) window->session().programming().ToggleTrimMode();
+  window->findChild<QTabWidget*>(QStringLiteral("panes"))->setCurrentIndex(shot.pane);
   // The picture shows the window as it settles: every line in the list, the progress bar gone.
   const auto* progress = window->findChild<common::gui::OperationProgress*>();
   if (!common::gui::RunUntil([&] { return !page.messages().pending() && progress->isHidden(); }, kCap)) return false;

@@ -67,6 +67,8 @@ EepromTable::EepromTable(QWidget* parent) : QTableView(parent) {
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The label column keeps the whole offset and its title readable; the byte columns share the rest.
+  horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   horizontalHeader()->setMinimumSectionSize(30);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
