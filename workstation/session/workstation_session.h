@@ -57,6 +57,8 @@ class WorkstationSession {
   [[nodiscard]] const SessionOptions& options() const { return options_; }
   common::ini::PrivateProfile& parameters() { return parameters_; }
   link::AdapterLink& link() { return *link_; }
+  // Where the adapter is found: what the device watch reports on.
+  common::hid::Transport& transport() { return *transport_; }
   chippages::ChipPages& pages() { return *pages_; }
   images::ProgrammingBuffers& buffers() { return *buffers_; }
   operations::ProgrammingOperations& programming() { return *programming_; }

@@ -26,6 +26,8 @@
 
 #include "common/gui/operation_progress.h"
 #include "common/gui/single_instance.h"
+#include "common/hid/loopback_transport.h"
+#include "sim/simulated_adapter.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/images/file_dialogs.h"
 #include "workstation/operations/control_ids.h"
@@ -181,6 +183,24 @@ class MainWindowTest : public QObject {
     QVERIFY(ReadParameters(*dir_).find("m_ictype=5") != std::string::npos);  // saved only at close
     window_->close();
     QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")), 7);
+  }
+
+  // The adapter unplugged and plugged in again, as the device watch sees it.
+  void theAdapterLeavingAndComingBackIsReportedAndFoundAgain() {
+    Open(10);
+    QVERIFY(Connected());
+    auto& devices = dynamic_cast<common::hid::LoopbackTransport&>(window_->session().transport());
+    const std::string path = window_->session().link().device_path();
+    devices.Unplug(path);
+    QTRY_VERIFY_WITH_TIMEOUT(Messages().Shows(QStringLiteral("设备被拔出")), kWait);
+    QVERIFY(!window_->session().link().is_open());
+
+    sim::SimOptions adapter;
+    adapter.chip = 10;
+    devices.Plug(path, std::make_shared<sim::SimulatedAdapter>(adapter));
+    QTRY_VERIFY_WITH_TIMEOUT(Messages().Shows(QStringLiteral("设备已连接")), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(Messages().lines().count(QStringLiteral("与下位机USB通信建立成功!")), 2, kWait);
+    QVERIFY(window_->session().link().is_open());
   }
 
   void aChipPageChoiceChangesItsByteAndSaveWritesIt() {
