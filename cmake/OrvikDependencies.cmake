@@ -20,3 +20,12 @@ target_compile_definitions(SimpleIni::SimpleIni INTERFACE SI_NO_CONVERSION)
 # liblzma's raw LZMA1 coder writes and reads the streams of Parcelor's
 # packages, which LZMA SDK's LzmaLib reads and writes too.
 find_package(LibLZMA REQUIRED)
+
+# The windows: Qt 6 Widgets, with Qt Svg for the pictures we draw as SVG,
+# Qt Network for the local socket of the single-instance guard, and Qt Test
+# for the GUI tests.
+set(ORVIK_QT_COMPONENTS Widgets Network Svg)
+if(ORVIK_BUILD_TESTS)
+  list(APPEND ORVIK_QT_COMPONENTS Test)
+endif()
+find_package(Qt6 REQUIRED COMPONENTS ${ORVIK_QT_COMPONENTS})

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ini/private_profile.h"
+#include "common/text/language.h"
 #include "workstation/chippages/page_model.h"
 
 namespace workstation::chippages {
@@ -35,11 +36,21 @@ class ChipPage {
   [[nodiscard]] std::span<const std::uint8_t> bytes() const { return bytes_; }
   [[nodiscard]] std::uint8_t byte(int index) const { return bytes_.at(static_cast<std::size_t>(index)); }
   [[nodiscard]] const ControlState& control(int id) const;
+  [[nodiscard]] const ControlModel& control_model(int id) const;
   [[nodiscard]] const std::string& label(int byte_index) const {
     return labels_.at(static_cast<std::size_t>(byte_index));
   }
   [[nodiscard]] const std::string& title() const { return title_; }
+  // The caption beside a control; a page that follows the program language may change it.
+  [[nodiscard]] virtual const std::string& caption(int control_id) const { return control_model(control_id).caption; }
   [[nodiscard]] bool save_button_visible() const { return save_button_visible_; }
+  // A byte's label shows with its group: trim-derived ones only while the trim fields do.
+  [[nodiscard]] bool label_visible(int byte_index) const {
+    return !model_.bytes.at(static_cast<std::size_t>(byte_index)).trim_field || save_button_visible_;
+  }
+
+  // Pages are Chinese whatever the program language, except the one that overrides this.
+  virtual void SetLanguage(common::text::Language /*language*/) {}
 
   // Reloads every key from Parameters.ini (missing file or key: defaults).
   void LoadSettings(const common::ini::PrivateProfile& parameters);
@@ -80,7 +91,6 @@ class ChipPage {
   void Rebind(std::vector<Binding> load, std::vector<Binding> save);
 
  private:
-  const ControlModel& control_model(int id) const;
   std::int32_t BindingValue(const Binding& binding) const;
 
   PageModel model_;

@@ -126,6 +126,13 @@ void ChipPages::Load(int IC_type, PageKind kind, const common::ini::PrivateProfi
   }
 }
 
+void ChipPages::SetLanguage(common::text::Language language) {
+  for (const FamilyPages& row : rows_) {
+    row.config->SetLanguage(language);
+    row.trim->SetLanguage(language);
+  }
+}
+
 void ChipPages::ApplyFileConfig(int IC_type, std::uint8_t cfg0) {
   if (ConfigPage* page = Config(IC_type)) {
     page->ApplyFileConfig(cfg0);

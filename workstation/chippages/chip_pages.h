@@ -38,6 +38,9 @@ class ChipPages {
   void Load(int IC_type, PageKind kind, const common::ini::PrivateProfile& parameters,
             common::text::Language language = common::text::Language::kChinese);
 
+  // The program's language changed: pages that follow it change their texts.
+  void SetLanguage(common::text::Language language);
+
   // A production file's CFG0 moves the choices of the configuration pages
   // that decode it and locks them; reading an Intel HEX file frees them again.
   void ApplyFileConfig(int IC_type, std::uint8_t cfg0);

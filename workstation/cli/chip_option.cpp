@@ -1,7 +1,5 @@
 #include "workstation/cli/chip_option.h"
 
-#include <charconv>
-
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/init_parameters.h"
 
@@ -15,12 +13,7 @@ std::optional<int> ResolveChip(const GlobalOptions& options, std::string& error)
   const auto& option = options.chip;
   if (!option) return shell::ReadSavedIcType(common::ini::PrivateProfile(ParametersPath(options)));
 
-  int number = -1;
-  const auto [end, status] = std::from_chars(option->data(), option->data() + option->size(), number);
-  if (status == std::errc() && end == option->data() + option->size() && shell::FindChip(number) != nullptr) {
-    return number;
-  }
-  if (const shell::ChipEntry* chip = shell::FindChipByLabel(*option)) return chip->IC_type;
+  if (const shell::ChipEntry* chip = shell::FindChipByName(*option)) return chip->IC_type;
   error = "--chip: no chip '" + *option + "' (see orvik-cli chips)";
   return std::nullopt;
 }

@@ -22,7 +22,7 @@ FrameOutput OutputFor(const CommandContext& context) {
   return context.out_is_terminal ? FrameOutput::kLiveTable : FrameOutput::kLines;
 }
 
-session::SessionOptions OptionsFor(const CommandContext& context, int IC_type, debugger::CsvTarget csv_target) {
+session::SessionOptions OptionsFor(const CommandContext& context, int IC_type, const SessionRequest& request) {
   session::SessionOptions options;
   options.adapter = context.options.adapter;
   options.parameters = ParametersPath(context.options);
@@ -31,7 +31,8 @@ session::SessionOptions OptionsFor(const CommandContext& context, int IC_type, d
   options.link_timings.answer_wait = std::chrono::milliseconds(context.options.answer_wait_ms);
   // As with the programming commands: three answer times of silence are a lost adapter.
   options.debug.timings.watchdog = std::chrono::milliseconds(3 * context.options.answer_wait_ms);
-  if (csv_target) options.debug.csv_target = std::move(csv_target);
+  if (request.csv_target) options.debug.csv_target = request.csv_target;
+  options.simulator.latency = request.simulator_latency;
   return options;
 }
 
@@ -64,9 +65,8 @@ CommandSession::~CommandSession() {
 std::unique_ptr<CommandSession> CommandSession::Open(const CommandContext& context, int IC_type, std::string& error,
                                                      SessionRequest request) {
   std::unique_ptr<CommandSession> session(new CommandSession(context, request));
-  session->workstation_ =
-      session::WorkstationSession::Open(OptionsFor(context, IC_type, std::move(request.csv_target)),
-                                        {session->queue_, session->view_, session->debug_view_}, error);
+  session->workstation_ = session::WorkstationSession::Open(
+      OptionsFor(context, IC_type, request), {session->queue_, session->view_, session->debug_view_}, error);
   if (!session->workstation_) return nullptr;
   session->debug_view_.Watch(session->workstation_->debug());
   return session;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/sim_options.h"
 #include "workstation/cli/cli_view.h"
 #include "workstation/cli/command.h"
 #include "workstation/cli/debug_terminal_view.h"
@@ -22,6 +23,8 @@ struct SessionRequest {
   // The programming page's lines are diagnostics of a command whose stdout
   // carries what it reads off the target (a debug run's frames).
   bool lines_to_stderr = false;
+  // When the simulated adapter (--adapter sim) answers: at once, or on USB frames.
+  sim::Latency simulator_latency;
 };
 
 // A workstation session driven by one command: the link's events wait in a

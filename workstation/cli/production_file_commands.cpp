@@ -43,19 +43,14 @@ int Create(const VxArguments& arguments, const CommandContext& context) {
   // The configuration byte comes from the chip's page as Parameters.ini keeps it.
   auto pages = std::make_unique<chippages::ChipPages>(common::ini::PrivateProfile(ParametersPath(context.options)),
                                                       opened.IC_type, language);
-  const auto plan = images::PlanProductionFile(*image, opened.IC_type, pages->ProductionFileBytes(opened.IC_type),
-                                               arguments.mode, std::chrono::system_clock::now(), language, notices);
-  std::filesystem::path written;
-  if (plan) {
-    const auto chosen = ChosenPath(arguments.out, *plan);
-    images::WriteProductionFile(*image, *plan, chosen, language, notices);
-    written = chosen;
-    written += plan->extension;
-  }
-  std::error_code missing;
-  const bool created = plan && std::filesystem::is_regular_file(written, missing);
+  const auto written = images::CreateProductionFile(
+      *image, opened.IC_type, pages->ProductionFileBytes(opened.IC_type), arguments.mode,
+      std::chrono::system_clock::now(), language,
+      [&](const images::ProductionFilePlan& plan, std::string_view) { return ChosenPath(arguments.out, plan); },
+      notices);
+  const bool created = written.has_value();
   if (context.options.json) {
-    context.out << nlohmann::json{{"file", created ? written.string() : ""},
+    context.out << nlohmann::json{{"file", created ? written->string() : ""},
                                   {"ic_type", opened.IC_type},
                                   {"length", image->length},
                                   {"created", created},

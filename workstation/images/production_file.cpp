@@ -6,6 +6,7 @@
 #include "common/files/atomic_file.h"
 #include "common/files/read_file.h"
 #include "common/text/format.h"
+#include "workstation/images/file_dialogs.h"
 #include "workstation/images/production_file_texts.h"
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/utc_plus_eight.h"
@@ -58,6 +59,12 @@ ProductionFileRead Refuse(ProductionFileRead read, std::string_view message) {
   read.result = -1;
   read.IC_type.reset();
   return read;
+}
+
+// Only the two languages have the creation's messages.
+void SayInLanguage(common::text::Language language, Notices& notices, Kind kind, std::string_view text) {
+  if (language == common::text::Language::kChinese || language == common::text::Language::kEnglish)
+    notices.push_back({kind, std::string(text)});
 }
 
 }  // namespace
@@ -169,11 +176,7 @@ std::optional<ProductionFilePlan> PlanProductionFile(WriteImage& image, int IC_t
 void WriteProductionFile(WriteImage& image, const ProductionFilePlan& plan, const std::filesystem::path& chosen,
                          common::text::Language language, Notices& notices) {
   image.file_loaded = false;
-  // Only the two languages have these messages.
-  const bool speaks = language == common::text::Language::kChinese || language == common::text::Language::kEnglish;
-  const auto say = [&](Kind kind, std::string_view text) {
-    if (speaks) notices.push_back({kind, std::string(text)});
-  };
+  const auto say = [&](Kind kind, std::string_view text) { SayInLanguage(language, notices, kind, text); };
   std::filesystem::path target = chosen;
   target += plan.extension;
   const auto* data = reinterpret_cast<const char*>(image.buffer.data());
@@ -184,6 +187,28 @@ void WriteProductionFile(WriteImage& image, const ProductionFilePlan& plan, cons
   say(Kind::kMessageList, chosen.string());
   say(Kind::kMessageList, texts::kVxCreated.Pick(language));
   say(Kind::kMessageBox, texts::kVxCreated.Pick(language));
+}
+
+std::optional<std::filesystem::path> CreateProductionFile(WriteImage& image, int IC_type,
+                                                          std::span<const std::uint8_t> config_bytes,
+                                                          int anti_serial_selection,
+                                                          std::chrono::system_clock::time_point now,
+                                                          common::text::Language language, const SaveChooser& choose,
+                                                          Notices& notices) {
+  const auto plan = PlanProductionFile(image, IC_type, config_bytes, anti_serial_selection, now, language, notices);
+  if (!plan) return std::nullopt;
+  const auto chosen = choose(*plan, kSaveProductionFilter);
+  if (!chosen) {
+    image.file_loaded = false;
+    SayInLanguage(language, notices, Kind::kMessageBox, texts::kChooseSavePath.Pick(language));
+    return std::nullopt;
+  }
+  WriteProductionFile(image, *plan, *chosen, language, notices);
+  std::filesystem::path written = *chosen;
+  written += plan->extension;
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(written, missing)) return std::nullopt;
+  return written;
 }
 
 }  // namespace workstation::images

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,5 +56,20 @@ struct ProductionFilePlan {
 // whatever happens: the image now carries its trailer.
 void WriteProductionFile(WriteImage& image, const ProductionFilePlan& plan, const std::filesystem::path& chosen,
                          common::text::Language language, Notices& notices);
+
+// Where the file goes: the Save dialog with the plan's suggested name and
+// the filter, or whatever stands for it; nullopt when it was cancelled.
+using SaveChooser =
+    std::function<std::optional<std::filesystem::path>(const ProductionFilePlan& plan, std::string_view filter)>;
+
+// "生成量产文件" as a whole: plans the file, asks `choose` where it goes, and
+// writes it. A cancelled choice says so, and the image stays consumed as
+// after a write (its trailer is already appended). Returns the file written.
+std::optional<std::filesystem::path> CreateProductionFile(WriteImage& image, int IC_type,
+                                                          std::span<const std::uint8_t> config_bytes,
+                                                          int anti_serial_selection,
+                                                          std::chrono::system_clock::time_point now,
+                                                          common::text::Language language, const SaveChooser& choose,
+                                                          Notices& notices);
 
 }  // namespace workstation::images

@@ -9,6 +9,7 @@ namespace workstation::images::texts {
 
 inline constexpr common::text::TextPair kOpenImageFirst{"请先打开待转换的Hex文件！",
                                                         "Please open the file to be converted!"};
+inline constexpr common::text::TextPair kChooseSavePath{"请选择保存路径！", "Please choose the file path!"};
 inline constexpr common::text::TextPair kCannotCreateVx{"未能创建VX文件！", "Create *.vx failed !"};
 inline constexpr common::text::TextPair kCreatingVx{"正在生成VX文件，命名如下：", "creating *.vx:"};
 inline constexpr common::text::TextPair kVxCreated{"VX文件已生成！", "VX file is created！"};

@@ -15,6 +15,7 @@
 #include "workstation/operations/config_write.h"
 #include "workstation/operations/control_ids.h"
 #include "workstation/operations/operation_texts.h"
+#include "workstation/operations/page_texts.h"
 #include "workstation/operations/trim_answer.h"
 
 namespace workstation::operations {
@@ -131,6 +132,13 @@ void ProgrammingOperations::KeepSent(std::span<const std::uint8_t> bytes) {
 
 // ---- Buttons ---------------------------------------------------------------
 
+std::optional<images::OpenImageOutcome> ProgrammingOperations::OpenFile(images::PathChooser& chooser) {
+  view_.ShowResult(ResultPicture::kHidden);
+  const auto path = chooser.ChooseFileToOpen(images::kOpenImageFilter);
+  if (!path) return std::nullopt;
+  return OpenFile(*path);
+}
+
 images::OpenImageOutcome ProgrammingOperations::OpenFile(const std::filesystem::path& path) {
   view_.ShowResult(ResultPicture::kHidden);
   images::OpenImageOutcome outcome = images::OpenImageFile(buffers_.write, path, IC_type(), language());
@@ -146,14 +154,37 @@ void ProgrammingOperations::ApplyOpenedFile(const images::OpenImageOutcome& outc
     if (file->config_byte) pages_.ApplyFileConfig(*file->IC_type, *file->config_byte);
     if (file->anti_serial_selection) buffers_.anti_serial_selection = *file->anti_serial_selection;
   }
-  for (const images::Notice& notice : outcome.notices) {
+  ShowNotices(outcome.notices);
+  if (!outcome.write_pane.empty()) view_.ShowPane(BufferPane::kWriteBuffer, outcome.write_pane);
+}
+
+void ProgrammingOperations::ShowNotices(const images::Notices& notices) {
+  for (const images::Notice& notice : notices) {
     if (notice.kind == images::Notice::Kind::kMessageList) {
       view_.AppendMessage(notice.text);
     } else {
       view_.ShowMessageBox(notice.text);
     }
   }
-  if (!outcome.write_pane.empty()) view_.ShowPane(BufferPane::kWriteBuffer, outcome.write_pane);
+}
+
+void ProgrammingOperations::CreateProductionFile(images::PathChooser& chooser,
+                                                 std::chrono::system_clock::time_point now) {
+  images::Notices notices;
+  images::CreateProductionFile(
+      buffers_.write, IC_type(), pages_.ProductionFileBytes(IC_type()), buffers_.anti_serial_selection, now, language(),
+      [&](const images::ProductionFilePlan& plan, std::string_view filter) {
+        return chooser.ChooseFileToSave(plan.suggested_name, filter);
+      },
+      notices);
+  ShowNotices(notices);
+}
+
+void ProgrammingOperations::SwitchLanguage() {
+  for (const texts::ControlText& control : texts::kControlTexts)
+    view_.SetControlText(control.id, control.text.Pick(language()));
+  view_.ShowPane(BufferPane::kWriteBuffer, std::string(texts::kWritePaneEmpty.Pick(language())));
+  view_.ShowPane(BufferPane::kReadBuffer, std::string(texts::kReadPaneEmpty.Pick(language())));
 }
 
 void ProgrammingOperations::Begin(bool Flags::*flag, std::initializer_list<int> disabled, ResultPicture picture) {

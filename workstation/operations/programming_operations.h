@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -9,6 +10,7 @@
 #include "common/ini/private_profile.h"
 #include "common/text/language.h"
 #include "workstation/chippages/chip_pages.h"
+#include "workstation/images/file_dialogs.h"
 #include "workstation/images/open_image.h"
 #include "workstation/images/programming_buffers.h"
 #include "workstation/link/adapter_link.h"
@@ -39,14 +41,19 @@ class ProgrammingOperations {
                         ProgrammingView& view);
 
   // Buttons.
-  images::OpenImageOutcome OpenFile(const std::filesystem::path& path);  // 打开文件
-  void OneClickWrite();                                                  // 一键写Flash
-  void ReadFlash();                                                      // 读取Flash
-  void ReadConfig();                                                     // 读配置字
-  void WriteConfig();                                                    // 写配置字
-  void WriteEeprom();                                                    // 写EEPROM
-  void ReadEeprom();                                                     // 读EEPROM
-  void EraseSerialCode();                                                // 擦除串码
+  // 打开文件: the Open dialog through `chooser`; nothing is loaded when it is cancelled.
+  std::optional<images::OpenImageOutcome> OpenFile(images::PathChooser& chooser);
+  images::OpenImageOutcome OpenFile(const std::filesystem::path& path);  // the file chosen
+  // 生成量产文件: the Save dialog through `chooser`, with the time stamp of `now`.
+  void CreateProductionFile(images::PathChooser& chooser,
+                            std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+  void OneClickWrite();    // 一键写Flash
+  void ReadFlash();        // 读取Flash
+  void ReadConfig();       // 读配置字
+  void WriteConfig();      // 写配置字
+  void WriteEeprom();      // 写EEPROM
+  void ReadEeprom();       // 读EEPROM
+  void EraseSerialCode();  // 擦除串码
   void PowerOn3V();
   void PowerOn5V();
   void PowerOff();
@@ -56,6 +63,10 @@ class ProgrammingOperations {
   // The chip list changed IC_type (or a production file did): the EEPROM
   // buttons and tables follow the chip, and the pages are switched.
   void SwitchChip();
+
+  // The program's language changed: the page's buttons, frames and buffer
+  // panes say it in the new one (a dump that was shown is replaced).
+  void SwitchLanguage();
 
   // Every status of the link, in the order it was raised.
   void HandleStatus(const link::LinkStatus& status);
@@ -98,6 +109,7 @@ class ProgrammingOperations {
   void ShowProgress(const common::progress::Progress& progress);
   void ShowTransferProgress();
   void ApplyOpenedFile(const images::OpenImageOutcome& outcome);
+  void ShowNotices(const images::Notices& notices);
   void KeepSent(std::span<const std::uint8_t> bytes);
 
   void OnProgrammingMode(const common::hid::Report& answer);

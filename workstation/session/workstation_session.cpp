@@ -66,7 +66,12 @@ void WorkstationSession::SelectChip(int IC_type) {
   programming_->SwitchChip();
 }
 
-void WorkstationSession::SetLanguage(common::text::Language language) { state_.language = language; }
+void WorkstationSession::SetLanguage(common::text::Language language) {
+  state_.language = language;
+  language_switched_ = true;
+  pages_->SetLanguage(language);
+  programming_->SwitchLanguage();
+}
 
 void WorkstationSession::Discover() { link_->Discover(); }
 

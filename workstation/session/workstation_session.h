@@ -19,6 +19,7 @@
 #include "workstation/operations/programming_operations.h"
 #include "workstation/operations/programming_view.h"
 #include "workstation/session/session_options.h"
+#include "workstation/session/session_texts.h"
 #include "workstation/shell/workstation_state.h"
 
 namespace workstation::session {
@@ -56,6 +57,8 @@ class WorkstationSession {
   [[nodiscard]] const SessionOptions& options() const { return options_; }
   common::ini::PrivateProfile& parameters() { return parameters_; }
   link::AdapterLink& link() { return *link_; }
+  // Where the adapter is found: what the device watch reports on.
+  common::hid::Transport& transport() { return *transport_; }
   chippages::ChipPages& pages() { return *pages_; }
   images::ProgrammingBuffers& buffers() { return *buffers_; }
   operations::ProgrammingOperations& programming() { return *programming_; }
@@ -64,7 +67,14 @@ class WorkstationSession {
 
   // The main window's rules.
   void SelectChip(int IC_type);  // the chip list changed
+  // The language list changed: the programming page and the pages that
+  // follow the language change their texts, and the main window takes the
+  // texts of a switch (window_texts).
   void SetLanguage(common::text::Language language);
+  // The main window's caption, frames and tabs as they stand.
+  [[nodiscard]] texts::MainWindowTexts window_texts() const {
+    return language_switched_ ? texts::SwitchedTexts(language()) : texts::kStartupTexts;
+  }
   void Discover();  // "USB通信", and the programming page's start
   void DeviceChanged(const common::hid::DeviceEvent& event);
   void SwitchTab(Tab tab);
@@ -95,6 +105,7 @@ class WorkstationSession {
   const SessionOptions options_;
   FrontEnd front_;
   shell::WorkstationState state_;
+  bool language_switched_ = false;
   common::ini::PrivateProfile parameters_;
   std::unique_ptr<common::hid::Transport> transport_;
   std::unique_ptr<images::ProgrammingBuffers> buffers_ = std::make_unique<images::ProgrammingBuffers>();

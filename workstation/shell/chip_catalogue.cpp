@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "common/text/ascii_case.h"
 
@@ -164,6 +165,13 @@ const ChipEntry* FindChipByLabel(std::string_view label) {
     return common::text::EqualsIgnoringCase(entry.label, label);
   });
   return found == kCatalogue.end() ? nullptr : &*found;
+}
+
+const ChipEntry* FindChipByName(std::string_view name) {
+  int number = -1;
+  const auto [end, status] = std::from_chars(name.data(), name.data() + name.size(), number);
+  if (status == std::errc() && end == name.data() + name.size()) return FindChip(number);
+  return FindChipByLabel(name);
 }
 
 }  // namespace workstation::shell

@@ -133,4 +133,7 @@ struct ChipEntry {
 // By chip-list label, ignoring case ("zq3106/2701/02a").
 [[nodiscard]] const ChipEntry* FindChipByLabel(std::string_view label);
 
+// What a --chip option names: the IC_type as a number, or the label.
+[[nodiscard]] const ChipEntry* FindChipByName(std::string_view name);
+
 }  // namespace workstation::shell

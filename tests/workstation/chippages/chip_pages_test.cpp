@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tests/support/temp_dir.h"
+#include "workstation/chippages/page_layout.h"
 #include "workstation/chippages/page_validation.h"
 #include "workstation/shell/chip_catalogue.h"
 
@@ -166,6 +167,42 @@ TEST_F(ChipPagesTest, EveryPageModelIsValid) {
     }
   }
   EXPECT_EQ(validated.size(), 16u);
+}
+
+// A window lays every page out by the bytes its controls write.
+TEST_F(ChipPagesTest, PagesGroupTheirControlsByTheByteTheyWrite) {
+  struct Case {
+    int IC_type;
+    PageKind kind;
+    std::vector<ByteGroup> groups;
+  };
+  const Case cases[] = {
+      // The lock box writes no byte itself: it joins the group before it, CFG2's.
+      {0,
+       PageKind::kConfiguration,
+       {{0, {1030, 1031}}, {1, {1034, 1035, 1036, 1037}}, {2, {1044, 1045, 1046, 1047, 1053}}}},
+      {1, PageKind::kTrim, {{0, {1142}}, {1, {1143}}, {2, {1144, 1145}}, {3, {1146, 1147}}}},
+  };
+  for (const Case& c : cases) {
+    const auto groups = GroupByByte(pages_.Page(c.IC_type, c.kind)->model());
+    ASSERT_EQ(groups.size(), c.groups.size()) << c.IC_type;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      EXPECT_EQ(groups[i].byte, c.groups[i].byte);
+      EXPECT_EQ(groups[i].control_ids, c.groups[i].control_ids) << c.IC_type << " byte " << i;
+    }
+  }
+  // Every control of every page lands in exactly one group.
+  for (int type = 0; type <= 13; ++type) {
+    for (const PageKind kind : {PageKind::kConfiguration, PageKind::kTrim}) {
+      const PageModel& model = pages_.Page(type, kind)->model();
+      std::multiset<int> grouped;
+      for (const ByteGroup& group : GroupByByte(model))
+        grouped.insert(group.control_ids.begin(), group.control_ids.end());
+      std::multiset<int> ids;
+      for (const ControlModel& control : model.controls) ids.insert(control.id);
+      EXPECT_EQ(grouped, ids) << model.class_name;
+    }
+  }
 }
 
 TEST(PageValidation, FindsTheSlipsOfAFamilyTable) {

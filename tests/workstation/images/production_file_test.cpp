@@ -151,6 +151,49 @@ TEST_F(ProductionFileTest, CreatingNeedsALoadedImageAndReportsFailures) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "quiet.vx"));
 }
 
+// The whole button: the Save dialog gets the suggested name and the filter;
+// cancelling it says so in either language and still consumes the image.
+TEST_F(ProductionFileTest, TheSaveDialogNamesTheFileOrCancelsTheCreation) {
+  struct Case {
+    Language language;
+    bool cancel;
+    Notices notices;
+  };
+  const std::string chosen = (dir_ / "chosen").string();
+  const Case cases[] = {
+      {Language::kChinese, true, {{Kind::kMessageBox, "请选择保存路径！"}}},
+      {Language::kEnglish, true, {{Kind::kMessageBox, "Please choose the file path!"}}},
+      {Language::kChinese,
+       false,
+       {{Kind::kMessageList, "正在生成VX文件，命名如下："},
+        {Kind::kMessageList, chosen},
+        {Kind::kMessageList, "VX文件已生成！"},
+        {Kind::kMessageBox, "VX文件已生成！"}}},
+  };
+  for (const Case& c : cases) {
+    Load(16);
+    std::string asked_name;
+    std::string asked_filter;
+    Notices notices;
+    const auto written = CreateProductionFile(
+        *image_, 1, std::vector<std::uint8_t>{0xEA}, 2, kNoon, c.language,
+        [&](const ProductionFilePlan& plan, std::string_view filter) -> std::optional<std::filesystem::path> {
+          asked_name = plan.suggested_name;
+          asked_filter = filter;
+          if (c.cancel) return std::nullopt;
+          return dir_ / "chosen";
+        },
+        notices);
+    EXPECT_EQ(notices, c.notices);
+    EXPECT_EQ(asked_filter, "Save Files (*.vx)|*.vx||");
+    EXPECT_TRUE(asked_name.starts_with("ZQ3101量产_0x")) << asked_name;
+    EXPECT_FALSE(image_->file_loaded);
+    EXPECT_EQ(image_->length, 16U + 3) << "the trailer stays appended";
+    EXPECT_EQ(written.has_value(), !c.cancel);
+    if (written) EXPECT_EQ(test_support::ReadFile(*written).size(), 16U + 3);
+  }
+}
+
 // An image loaded under ZQ4905 and kept across a switch to a smaller chip:
 // longer than 63,472 bytes the EEPROM chips' padding, block and trailer would
 // run past the 64 KiB buffer; with the block start between 0x9000 and 0x9800

@@ -116,6 +116,34 @@ TEST_F(SessionTest, DeviceMessagesFollowTheLanguage) {
   EXPECT_EQ(view_.messages[1], "设备已连接");
 }
 
+TEST_F(SessionTest, ALanguageSwitchRelabelsTheWindowThePageAndItsPanesButKeepsTheImage) {
+  Open(8);
+  EXPECT_EQ(session_->window_texts().caption, "调试烧录--V1.0.1.1a(客户端)");
+  EXPECT_EQ(session_->window_texts().chip_frame, "   芯片型号   ");
+  session_->buffers().write.length = 4;
+
+  session_->SetLanguage(Language::kEnglish);
+  const auto english = session_->window_texts();
+  EXPECT_EQ(english.caption, "Debug Tools--V1.0.1.0a(Guest)");
+  EXPECT_EQ(english.programming_tab, "Program");
+  EXPECT_EQ(english.debug_tab, "Debug");
+  EXPECT_EQ(view_.control_texts[1009], "Download");
+  EXPECT_EQ(view_.control_texts[1248], "Create *.vx");
+  EXPECT_FALSE(view_.control_texts.contains(1017)) << "3V keeps its text";
+  EXPECT_EQ(view_.panes[operations::BufferPane::kWriteBuffer], "NULL\n");
+  EXPECT_EQ(view_.panes[operations::BufferPane::kReadBuffer], "NULL\n");
+  EXPECT_EQ(session_->buffers().write.length, 4U) << "the buffers keep their contents";
+  const chippages::ChipPage* mcu01 = session_->pages().Page(8, chippages::PageKind::kConfiguration);
+  EXPECT_EQ(mcu01->caption(1363), "InfWriteProtection") << "the MCU01 page follows the language";
+
+  session_->SetLanguage(Language::kChinese);
+  EXPECT_EQ(session_->window_texts().caption, "调试烧录--V1.0.1.0a(客户端)") << "not the start-up caption";
+  EXPECT_EQ(session_->window_texts().chip_frame, "  芯片选择  ");
+  EXPECT_EQ(view_.control_texts[1009], "一键写Flash");
+  EXPECT_EQ(view_.panes[operations::BufferPane::kWriteBuffer], "还未打开文件,写缓冲为空.\n");
+  EXPECT_EQ(mcu01->caption(1363), "INF写擦除保护");
+}
+
 TEST_F(SessionTest, ShutdownSavesTheChipAndTellsAnIdleAdapterToStopDebugging) {
   Open(5);
   ASSERT_TRUE(Connected());

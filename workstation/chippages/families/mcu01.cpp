@@ -1,7 +1,6 @@
 #include "workstation/chippages/families/mcu01.h"
 
 #include <bit>
-#include <stdexcept>
 #include <type_traits>
 
 #include "common/text/format.h"
@@ -219,10 +218,7 @@ void Mcu01ConfigPage::SetLanguage(common::text::Language language) {
 
 const std::string& Mcu01ConfigPage::caption(int control_id) const {
   const auto found = captions_.find(control_id);
-  if (found != captions_.end()) return found->second;
-  for (const ControlModel& described : model().controls)
-    if (described.id == control_id) return described.caption;
-  throw std::out_of_range("no control " + std::to_string(control_id) + " on CMCU01Confg");
+  return found != captions_.end() ? found->second : ChipPage::caption(control_id);
 }
 
 void Mcu01ConfigPage::AfterChange(int control_id) {

@@ -55,8 +55,8 @@ class Mcu01ConfigPage final : public Mcu01Page<ConfigPage> {
   // The only page that follows the program language; it also remembers the
   // Parameters.ini it came from, because every change is saved at once.
   void LoadSettings(const common::ini::PrivateProfile& parameters, int IC_type, common::text::Language language);
-  void SetLanguage(common::text::Language language);
-  [[nodiscard]] const std::string& caption(int control_id) const;
+  void SetLanguage(common::text::Language language) override;
+  [[nodiscard]] const std::string& caption(int control_id) const override;
 
   // CFG0, then CFG1..CFG7 each followed by its complement.
   [[nodiscard]] std::vector<std::uint8_t> ConfigWriteBytes() const override;

@@ -1,0 +1,40 @@
+// orvik: the workstation's window.
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "common/gui/single_instance.h"
+#include "workstation/gui/main_window.h"
+#include "workstation/gui/window_options.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("orvik"));
+
+  std::string message;
+  bool help = false;
+  const auto options = workstation::gui::ParseWindowOptions(QApplication::arguments(), message, help);
+  if (!options) {
+    std::fprintf(help ? stdout : stderr, "%s\n", message.c_str());
+    return help ? 0 : 2;
+  }
+
+  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (runtime.isEmpty()) runtime = QDir::tempPath();
+  common::gui::SingleInstance instance(common::gui::InstanceKey(QStringLiteral("orvik")), runtime);
+  if (!instance.Claim()) return 0;  // the running window came to the front
+
+  auto window = workstation::gui::MainWindow::Open(*options, message);
+  if (!window) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 2;
+  }
+  QObject::connect(&instance, &common::gui::SingleInstance::activationRequested, window.get(), [&window] {
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+  });
+  window->show();
+  return QApplication::exec();
+}

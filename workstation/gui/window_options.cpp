@@ -1,0 +1,53 @@
+#include "workstation/gui/window_options.h"
+
+#include <QCommandLineParser>
+
+#include "workstation/shell/chip_catalogue.h"
+#include "workstation/shell/init_parameters.h"
+
+namespace workstation::gui {
+
+std::optional<session::SessionOptions> ParseWindowOptions(const QStringList& arguments, std::string& message,
+                                                          bool& help) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Orvik: the debug and programming workstation"));
+  const QCommandLineOption help_option = parser.addHelpOption();
+  const QCommandLineOption adapter({QStringLiteral("adapter")},
+                                   QStringLiteral("hid (default), sim or tcp:HOST:PORT; else $ORVIK_ADAPTER"),
+                                   QStringLiteral("ADAPTER"));
+  const QCommandLineOption chip({QStringLiteral("chip")}, QStringLiteral("IC_type or chip-list label"),
+                                QStringLiteral("N|LABEL"));
+  const QCommandLineOption settings({QStringLiteral("settings")}, QStringLiteral("folder of Parameters.ini"),
+                                    QStringLiteral("DIR"));
+  parser.addOptions({adapter, chip, settings});
+  help = false;
+  if (!parser.parse(arguments)) {
+    message = parser.errorText().toStdString();
+    return std::nullopt;
+  }
+  if (parser.isSet(help_option)) {
+    help = true;
+    message = parser.helpText().toStdString();
+    return std::nullopt;
+  }
+  session::SessionOptions options;
+  if (parser.isSet(adapter)) {
+    options.adapter = parser.value(adapter).toStdString();
+  } else if (qEnvironmentVariableIsSet("ORVIK_ADAPTER")) {
+    options.adapter = qEnvironmentVariable("ORVIK_ADAPTER").toStdString();
+  }
+  options.parameters = parser.isSet(settings)
+                           ? std::filesystem::path(parser.value(settings).toStdU16String()) / "Parameters.ini"
+                           : shell::ParametersIniPath();
+  if (parser.isSet(chip)) {
+    const shell::ChipEntry* entry = shell::FindChipByName(parser.value(chip).toStdString());
+    if (entry == nullptr) {
+      message = "--chip: no chip '" + parser.value(chip).toStdString() + "' (see orvik-cli chips)";
+      return std::nullopt;
+    }
+    options.chip = entry->IC_type;
+  }
+  return options;
+}
+
+}  // namespace workstation::gui
