@@ -63,10 +63,12 @@ class WorkstationSession {
   debugger::CtkParameters& ctk() { return ctk_; }
 
   // The main window's rules.
-  void SelectChip(int IC_type);  // the chip list changed
+  void SelectChip(int IC_type);  // the chip list changed: the debug page's chip-dependent controls, the chip pages
   void SetLanguage(common::text::Language language);
   void Discover();  // "USB通信", and the programming page's start
   void DeviceChanged(const common::hid::DeviceEvent& event);
+  // Either way a debug run ends (pause, then the stop after its wait);
+  // selecting the debug tab also turns the CTK panel's switch off.
   void SwitchTab(Tab tab);
   // Writes the chip to Parameters.ini, stops a debug run (or tells the
   // adapter to stop one), closes the link. Returns the settings write's error.
