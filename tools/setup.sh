@@ -13,6 +13,7 @@ packages=(
   libhidapi-dev libudev-dev
   liblzma-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-svg-dev fonts-noto-cjk  # Debian 12 names the Qt Svg headers qt6-svg-dev
 )
 [ "$preset" = fuzz ] && packages+=(clang)
 

@@ -112,6 +112,7 @@ class DebugSession {
   // The CTK panel (its settings, "修改" and the OK/NG picture) shows while
   // its switch is on, for the chips whose touch block takes the parameter set.
   void SetCtkPanelSwitch(bool on);
+  [[nodiscard]] bool ctk_panel_switch() const { return ctk_panel_switch_; }
   [[nodiscard]] bool ctk_panel_shown() const { return ctk_panel_switch_ && facts().ctk_parameters; }
   // The main window selected the debug tab: the panel's switch goes off and
   // the status lamp shows idle.
