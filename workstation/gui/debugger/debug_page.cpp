@@ -208,6 +208,7 @@ QWidget* DebugPage::MakeControls() {
   layout->addWidget(link);
 
   ctk_panel_ = new CtkPanel(session_.ctk(), panel);
+  ctk_panel_->setObjectName(QStringLiteral("ctkPanel"));
   layout->addWidget(ctk_panel_);
 
   start_ = new QPushButton(panel);
@@ -283,6 +284,8 @@ void DebugPage::StartTimer(DebugTimer which, std::chrono::milliseconds delay) {
 }
 
 void DebugPage::StopTimer(DebugTimer which) { timer(which).stop(); }
+
+bool DebugPage::RenderPending() const { return pacer_->pending(); }
 
 void DebugPage::Render() {
   if (tables_rebuilt_) {

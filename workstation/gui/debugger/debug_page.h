@@ -52,6 +52,9 @@ class DebugPage final : public QWidget, public ::workstation::debugger::DebugVie
   void StartTimer(::workstation::debugger::DebugTimer timer, std::chrono::milliseconds delay) override;
   void StopTimer(::workstation::debugger::DebugTimer timer) override;
 
+  // Changes wait for the next screen refresh to be shown.
+  [[nodiscard]] bool RenderPending() const;
+
  private:
   [[nodiscard]] ::workstation::debugger::DebugSession& page() { return session_.debug(); }
   QWidget* MakeDisplay();

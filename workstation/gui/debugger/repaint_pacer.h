@@ -19,6 +19,8 @@ class RepaintPacer final : public QObject {
   RepaintPacer(std::function<void()> render, QObject* parent);
 
   void Request();
+  // A render waits for its turn.
+  [[nodiscard]] bool pending() const { return timer_.isActive(); }
 
  private:
   void Render();
