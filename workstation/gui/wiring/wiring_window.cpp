@@ -13,7 +13,7 @@ namespace {
 
 namespace core = ::workstation::wiring;
 
-constexpr int kTreeWidth = 170;
+constexpr int kTreeWidth = 200;  // the longest family and task names show whole
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
