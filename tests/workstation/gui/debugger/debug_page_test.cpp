@@ -289,7 +289,9 @@ class DebugPageTest : public QObject {
     QWidget* modify = rig.Find("modify");
     QVERIFY(!panel->isVisible());
     QVERIFY(!modify->isVisible());
-    rig.debug().SetCtkPanelSwitch(true);
+    rig.page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.page.get()));
+    QTest::keyClick(rig.page.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(rig.Rendered());
     QCOMPARE(panel->isVisible(), shown);
     QCOMPARE(modify->isVisible(), shown);
