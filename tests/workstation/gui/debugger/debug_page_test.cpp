@@ -17,6 +17,7 @@
 #include "tests/workstation/gui/support/debug_page_rig.h"
 #include "workstation/debugger/debug_texts.h"
 #include "workstation/gui/debugger/curve_graph_widget.h"
+#include "workstation/gui/debugger/debug_pictures.h"
 
 Q_DECLARE_METATYPE(workstation::session::Tab)
 
@@ -154,6 +155,35 @@ class DebugPageTest : public QObject {
     QVERIFY(rig.Stream(5));
     rig.Click("pause");
     QVERIFY(SavedFiles(rig.dir.path()).empty());
+  }
+
+  void dataTableStartsAfreshPast500Rows() {
+    DebugPageRig rig({.frame_interval_us = 500});
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Stream(520));
+    QVERIFY(rig.Rendered());
+    const auto& records = rig.debug().records();
+    const QAbstractItemModel* data = rig.Find<QTableView>("dataTable")->model();
+    // Rows 1..501 filled the table; the 502nd frame started it again.
+    const std::size_t rows = (records.size() - 1) % 501 + 1;
+    QCOMPARE(static_cast<std::size_t>(data->rowCount()), rows);
+    const std::size_t first = records.size() - rows;
+    for (int channel = 0; channel < 6; ++channel) {
+      QCOMPARE(data->index(0, channel + 1).data().toString(),
+               QString::number(records[first].raw[static_cast<std::size_t>(channel)]));
+    }
+  }
+
+  void frameErrorsShowInTheStatusTextAndLamp() {
+    sim::Faults faults;
+    faults.bad_parity = true;
+    DebugPageRig rig({.faults = faults});
+    QVERIFY(rig.Connect());
+    rig.Click("start");
+    QTRY_COMPARE_WITH_TIMEOUT(rig.Find<QLabel>("statusText")->text(), Q(texts::kFrameError), kSafetyCapMs);
+    QCOMPARE(rig.Find<workstation::gui::debugger::StatusLamp>("statusLamp")->lamp(),
+             workstation::debugger::Lamp::kFrameError);
+    QVERIFY(rig.debug().records().empty());
   }
 
   void untickingAChannelHidesItsCurvesInAllThreeGraphs() {
