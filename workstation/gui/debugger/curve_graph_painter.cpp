@@ -1,5 +1,6 @@
 #include "workstation/gui/debugger/curve_graph_painter.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
@@ -29,6 +30,21 @@ QColor Colour(core::Rgb rgb) { return {rgb.red, rgb.green, rgb.blue}; }
 void Line(QPainter& painter, const QColor& colour, int x1, int y1, int x2, int y2) {
   painter.setPen(QPen(colour, 1));
   painter.drawLine(x1, y1, x2, y2);
+}
+
+// A polyline per shown channel, in channel order, so that a higher
+// channel's curve covers a lower one's.
+void DrawCurves(QPainter& painter, const core::CurveGraph& graph, const core::PlotGeometry& plot) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPolygon polyline;
+  for (int channel = 0; channel < core::CurveGraph::kChannels; ++channel) {
+    if (!graph.shown(channel)) continue;
+    const std::vector<core::Point> points = graph.Curve(channel, plot);
+    polyline.resize(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) polyline[static_cast<int>(i)] = QPoint(points[i].x, points[i].y);
+    painter.setPen(QPen(Colour(graph.colour(channel)), 1));
+    painter.drawPolyline(polyline);
+  }
 }
 
 }  // namespace
@@ -81,14 +97,21 @@ void PaintCurveGraph(QPainter& painter, core::CurveGraph& graph, QSize size) {
   painter.drawText(QRect(client.left, client.bottom - kTitleHeight, size.width(), kTitleHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(graph.title()));
 
-  QPolygon polyline;
-  for (int channel = 0; channel < core::CurveGraph::kChannels; ++channel) {
-    if (!graph.shown(channel)) continue;
-    const std::vector<core::Point> points = graph.Curve(channel, plot);
-    polyline.resize(static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i) polyline[static_cast<int>(i)] = QPoint(points[i].x, points[i].y);
-    painter.setPen(QPen(Colour(graph.colour(channel)), 1));
-    painter.drawPolyline(polyline);
+  if (painter.device()->devicePixelRatioF() > 1) {
+    // Strokes wider than a device pixel are several times slower to
+    // rasterise than hairlines, and 32 curves are drawn up to 60 times a
+    // second: the curves are drawn one pixel wide at the plot's logical size
+    // and enlarged pixel for pixel, which is what a one-pixel pen scaled up
+    // covers.
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter layer_painter(&layer);
+    DrawCurves(layer_painter, graph, plot);
+    layer_painter.end();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(QPoint(0, 0), size), layer);
+  } else {
+    DrawCurves(painter, graph, plot);
   }
   painter.restore();
 }
