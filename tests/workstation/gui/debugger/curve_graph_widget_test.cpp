@@ -84,9 +84,8 @@ class RecordingDevice final : public QPaintDevice {
   [[nodiscard]] int metric(PaintDeviceMetric metric) const override {
     switch (metric) {
       case PdmWidth:
-        return kClientWidth;
       case PdmHeight:
-        return kClientHeight;
+        return 400;  // room for every size a test paints
       case PdmDpiX:
       case PdmDpiY:
       case PdmPhysicalDpiX:
@@ -184,13 +183,21 @@ class CurveGraphWidgetTest : public QObject {
     for (const Expected& e : expected) QVERIFY2(at(e.x, e.y) == e.colour, e.what);
   }
 
+  void labelsReadTheRangeInTenthsFromTheTop_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("plot 100 high: labels on the grid rows") << kClientHeight << kBottom;
+    QTest::newRow("plot 150 high: the same rows, the minimum lower") << kClientHeight + 50 << kBottom + 50;
+  }
   void labelsReadTheRangeInTenthsFromTheTop() {
+    QFETCH(int, height);
+    QFETCH(int, bottom);
     CurveGraph graph;
     Fill(graph);
     RecordingDevice device;
     {
       QPainter painter(&device);
-      PaintCurveGraph(painter, graph, QSize(kClientWidth, kClientHeight));
+      PaintCurveGraph(painter, graph, QSize(kClientWidth, height));
     }
     const auto& drawn = device.engine.drawn;
     const QStringList expected = {"8192", "7373", "6554", "5735", "4916",   "4097",
@@ -199,8 +206,8 @@ class CurveGraphWidgetTest : public QObject {
     for (const auto& text : drawn) texts << text.text;
     QCOMPARE(texts, expected);
     // Labels end 10 pixels left of the plot, each in a 12-pixel box centred
-    // on its row: 8, 18 … 88, then the bottom line at 108.
-    const int rows[] = {8, 18, 28, 38, 48, 58, 68, 78, 88, 108};
+    // on its row: 8, 18 … 88 whatever the height, then the bottom line.
+    const int rows[] = {8, 18, 28, 38, 48, 58, 68, 78, 88, bottom};
     for (int i = 0; i < 10; ++i) {
       const auto& label = drawn[static_cast<std::size_t>(i)];
       QVERIFY2(std::abs(label.start.x() + label.width - 40) <= 1, qPrintable(label.text));
@@ -208,7 +215,7 @@ class CurveGraphWidgetTest : public QObject {
     }
     const auto& title = drawn.back();
     QCOMPARE(title.start.x(), 0.0);
-    QVERIFY(title.start.y() > kClientHeight - 14 && title.start.y() <= kClientHeight);
+    QVERIFY(title.start.y() > height - 14 && title.start.y() <= height);
   }
 
   void sharpAtTwiceThePixelRatio() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -186,6 +187,30 @@ class DebugPageTest : public QObject {
     QVERIFY(rig.debug().records().empty());
   }
 
+  void dataKindChosenMidRunShowsInNewRowsOnly() {
+    DebugPageRig rig;
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Stream(5));
+    rig.page->findChild<QTabBar*>()->setCurrentIndex(1);
+    QVERIFY(rig.Rendered());
+    QRadioButton* differ = Radio(rig.page.get(), "Differ");
+    QVERIFY(differ->isVisible());
+    QTest::mouseClick(differ, Qt::LeftButton);
+    const std::size_t first_differ = rig.debug().records().size();
+    QVERIFY(QTest::qWaitFor([&] { return rig.debug().records().size() >= first_differ + 5; }, kSafetyCapMs));
+    QVERIFY(rig.Rendered());
+    const auto& records = rig.debug().records();
+    const QAbstractItemModel* data = rig.Find<QTableView>("dataTable")->model();
+    QCOMPARE(static_cast<std::size_t>(data->rowCount()), records.size());
+    for (const std::size_t row : {first_differ - 1, records.size() - 1}) {
+      const auto& shown = row < first_differ ? records[row].raw : records[row].differ;
+      for (int channel = 0; channel < 6; ++channel) {
+        QCOMPARE(data->index(static_cast<int>(row), channel + 1).data().toString(),
+                 QString::number(shown[static_cast<std::size_t>(channel)]));
+      }
+    }
+  }
+
   void untickingAChannelHidesItsCurvesInAllThreeGraphs() {
     DebugPageRig rig;
     QVERIFY(rig.Connect());
@@ -245,13 +270,15 @@ class DebugPageTest : public QObject {
 
   void supplyFailureShowsItsTextAndEndsTheRun_data() {
     QTest::addColumn<QString>("supply");
+    QTest::addColumn<int>("sent");  // byte 2 of 0xB1
     QTest::addColumn<QString>("message");
-    QTest::newRow("internal 3 V") << Q(texts::kSupplies[0]) << Q(texts::kInternalSupplyFailed);
-    QTest::newRow("internal 5 V") << Q(texts::kSupplies[1]) << Q(texts::kInternalSupplyFailed);
-    QTest::newRow("external") << Q(texts::kSupplies[2]) << Q(texts::kExternalSupplyMissing);
+    QTest::newRow("internal 3 V") << "内部3V" << 0 << Q(texts::kInternalSupplyFailed);
+    QTest::newRow("internal 5 V") << "内部5V" << 1 << Q(texts::kInternalSupplyFailed);
+    QTest::newRow("external") << "外部供电" << 2 << Q(texts::kExternalSupplyMissing);
   }
   void supplyFailureShowsItsTextAndEndsTheRun() {
     QFETCH(QString, supply);
+    QFETCH(int, sent);
     QFETCH(QString, message);
     sim::Faults faults;
     faults.power_fail = true;
@@ -262,6 +289,8 @@ class DebugPageTest : public QObject {
     QTest::mouseClick(radio, Qt::LeftButton);
     rig.Click("start");
     QTRY_COMPARE_WITH_TIMEOUT(MessageBoxTexts(rig.page.get()), QStringList{message}, kSafetyCapMs);
+    QCOMPARE(rig.adapter->Sent(0xB1).size(), std::size_t{1});
+    QCOMPARE(int{rig.adapter->Sent(0xB1).front()[2]}, sent);
     QVERIFY(rig.Rendered());
     QCOMPARE(rig.debug().run_state(), RunState::kIdle);
     QCOMPARE(rig.Find<QAbstractButton>("start")->text(), Q(texts::kStart));
