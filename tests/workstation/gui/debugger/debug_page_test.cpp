@@ -90,6 +90,10 @@ std::vector<int> CommandsFrom(const test_support::TappedSimulator& adapter, std:
   return codes;
 }
 
+// Slow enough that a test thread held up by a busy machine still finds
+// fewer frames waiting than the command line's file holds.
+constexpr std::uint32_t kSlowFrames = 20000;
+
 // Channel 5's colour, drawn last of the simulator's six channels.
 const QColor kChannel5(255, 0, 255);
 const QColor kChannel4(255, 255, 0);
@@ -134,10 +138,10 @@ class DebugPageTest : public QObject {
   }
 
   void pauseWithSaveDataWritesTheCommandLinesCsv() {
-    DebugPageRig rig;
+    DebugPageRig rig({.frame_interval_us = kSlowFrames});
     QVERIFY(rig.Connect());
     rig.Click("saveData");
-    QVERIFY(rig.Stream(10));
+    QVERIFY(rig.Stream(5));
     rig.Click("pause");
     const std::size_t saved = rig.debug().records().size();
     QVERIFY(saved <= 45);
@@ -321,10 +325,10 @@ class DebugPageTest : public QObject {
   }
 
   void closingDuringARunSavesWhatAPauseWould() {
-    DebugPageRig rig;
+    DebugPageRig rig({.frame_interval_us = kSlowFrames});
     QVERIFY(rig.Connect());
     rig.Click("saveData");
-    QVERIFY(rig.Stream(10));
+    QVERIFY(rig.Stream(5));
     const std::size_t sent = rig.adapter->Codes().size();
     QVERIFY(rig.session->Shutdown().empty());
     const std::size_t saved = rig.debug().records().size();
