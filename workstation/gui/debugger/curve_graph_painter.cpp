@@ -1,5 +1,6 @@
 #include "workstation/gui/debugger/curve_graph_painter.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -32,6 +33,16 @@ void Line(QPainter& painter, const QColor& colour, int x1, int y1, int x2, int y
   painter.drawLine(x1, y1, x2, y2);
 }
 
+// The axis labels' and the title's font: Times New Roman (or the serif the
+// system has in its place), 10 pixels, thin.
+QFont GraphFont() {
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setStyleHint(QFont::Serif);
+  font.setPixelSize(10);
+  font.setWeight(QFont::Thin);
+  return font;
+}
+
 // A polyline per shown channel, in channel order, so that a higher
 // channel's curve covers a lower one's.
 void DrawCurves(QPainter& painter, const core::CurveGraph& graph, const core::PlotGeometry& plot) {
@@ -48,14 +59,6 @@ void DrawCurves(QPainter& painter, const core::CurveGraph& graph, const core::Pl
 }
 
 }  // namespace
-
-QFont GraphFont() {
-  QFont font(QStringLiteral("Times New Roman"));
-  font.setStyleHint(QFont::Serif);
-  font.setPixelSize(10);
-  font.setWeight(QFont::Thin);
-  return font;
-}
 
 void PaintCurveGraph(QPainter& painter, core::CurveGraph& graph, QSize size) {
   const core::ClientRect client{0, 0, size.width(), size.height()};

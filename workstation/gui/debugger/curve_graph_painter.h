@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QSize>
 
 #include "workstation/debugger/curve_graph.h"
@@ -8,10 +7,6 @@
 class QPainter;
 
 namespace workstation::gui::debugger {
-
-// The axis labels' and the title's font: Times New Roman (or the serif the
-// system has in its place), 10 pixels, thin.
-[[nodiscard]] QFont GraphFont();
 
 // Paints `graph` into a client area of `size` logical pixels at the
 // painter's origin: black ground, grey frame, dark green grid, cyan axis with

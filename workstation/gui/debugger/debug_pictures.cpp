@@ -8,6 +8,18 @@ namespace {
 
 namespace core = ::workstation::debugger;
 
+QColor LampColour(core::Lamp lamp) {
+  switch (lamp) {
+    case core::Lamp::kIdle:
+      return {0, 100, 0};
+    case core::Lamp::kFrameReceived:
+      return {0, 230, 0};
+    case core::Lamp::kFrameError:
+      return {230, 0, 0};
+  }
+  return {};
+}
+
 void PaintLamp(QPainter& painter, const QRectF& area, core::Lamp lamp) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF disc = area.adjusted(1, 1, -1, -1);
@@ -21,18 +33,6 @@ void PaintLamp(QPainter& painter, const QRectF& area, core::Lamp lamp) {
 }
 
 }  // namespace
-
-QColor LampColour(core::Lamp lamp) {
-  switch (lamp) {
-    case core::Lamp::kIdle:
-      return {0, 100, 0};
-    case core::Lamp::kFrameReceived:
-      return {0, 230, 0};
-    case core::Lamp::kFrameError:
-      return {230, 0, 0};
-  }
-  return {};
-}
 
 QIcon LampIcon(core::Lamp lamp, int size) {
   QIcon icon;

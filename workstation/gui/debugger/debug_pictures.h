@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QIcon>
 #include <QWidget>
 
@@ -8,11 +7,9 @@
 
 namespace workstation::gui::debugger {
 
-// The round lamps: dark green idle, bright green when a frame came, red
-// after a frame error. The key lamps of the parameters table are the
-// bright green one.
-[[nodiscard]] QColor LampColour(::workstation::debugger::Lamp lamp);
-// A lamp of `size` logical pixels, sharp at every pixel ratio up to 3.
+// A round lamp of `size` logical pixels, sharp at every pixel ratio up to 3:
+// dark green idle, bright green when a frame came, red after a frame error.
+// The key lamps of the parameters table are the bright green one.
 [[nodiscard]] QIcon LampIcon(::workstation::debugger::Lamp lamp, int size);
 
 // The status lamp of "通信状态".
