@@ -1,6 +1,8 @@
 find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(nlohmann_json REQUIRED)
+# The windows: Qt 6 Widgets (Svg for drawn resources, Test for the GUI tests).
+find_package(Qt6 REQUIRED COMPONENTS Widgets Svg Test)
 if(ORVIK_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -11,6 +11,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libfmt-dev libcli11-dev libsimpleini-dev nlohmann-json3-dev
   libhidapi-dev libudev-dev
+  qt6-base-dev qt6-svg-dev fonts-noto-cjk  # Debian 12 names the Qt Svg headers qt6-svg-dev
   liblzma-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev help2man lintian

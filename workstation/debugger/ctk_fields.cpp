@@ -33,19 +33,19 @@ constexpr std::uint32_t kThresholdLimit = 255;
 constexpr std::string_view kThresholdPrefix = "CTK_THRESHOLD[";
 
 const CtkField kFields[] = {
-    {Field<&CtkParameters::CTK_RESO>("CTK_RESO"), CtkEntry::kCombo, RegisterValues(8)},
-    {Field<&CtkParameters::CTK_DS>("CTK_DS"), CtkEntry::kCombo, RegisterValues(9)},
-    {Field<&CtkParameters::CTK_RV>("CTK_RV"), CtkEntry::kCombo, RegisterValues(8)},
-    {Field<&CtkParameters::CTK_PRS>("CTK_PRS"), CtkEntry::kCombo, RegisterValues(11)},
-    {Field<&CtkParameters::CTK_Adaptive_EN>("CTK_Adaptive_EN"), CtkEntry::kCombo, kAdaptive},
-    {Field<&CtkParameters::CTK_Rb>("CTK_Rb"), CtkEntry::kCombo, kRb},
-    {Field<&CtkParameters::Set_Baseline>("Set_Baseline"), CtkEntry::kDecimal, {}, kBaselineLimit},
-    {Field<&CtkParameters::Set_SNopen>("Set_SNopen"), CtkEntry::kHexDigits, {}, kMaskDigits},
-    {Field<&CtkParameters::CTK_ADC>("CTK_ADC"), CtkEntry::kCombo, RegisterValues(8)},
-    {Field<&CtkParameters::CTK_DMS>("CTK_DMS"), CtkEntry::kCombo, kSync},
-    {Field<&CtkParameters::Chip_type>("Chip_type"), CtkEntry::kCombo, kPackage},
-    {Field<&CtkParameters::Debug_Work>("Debug_Work"), CtkEntry::kCombo, kDebugWork},
-    {Field<&CtkParameters::ADC_OPEN>("ADC_OPEN"), CtkEntry::kHexDigits, {}, kAdcDigits},
+    {Field<&CtkParameters::CTK_RESO>("CTK_RESO"), "RESO", CtkEntry::kCombo, RegisterValues(8)},
+    {Field<&CtkParameters::CTK_DS>("CTK_DS"), "DS", CtkEntry::kCombo, RegisterValues(9)},
+    {Field<&CtkParameters::CTK_RV>("CTK_RV"), "REF", CtkEntry::kCombo, RegisterValues(8)},
+    {Field<&CtkParameters::CTK_PRS>("CTK_PRS"), "PRS", CtkEntry::kCombo, RegisterValues(11)},
+    {Field<&CtkParameters::CTK_Adaptive_EN>("CTK_Adaptive_EN"), "自适应", CtkEntry::kCombo, kAdaptive},
+    {Field<&CtkParameters::CTK_Rb>("CTK_Rb"), "Rb", CtkEntry::kCombo, kRb},
+    {Field<&CtkParameters::Set_Baseline>("Set_Baseline"), "适应线", CtkEntry::kDecimal, {}, kBaselineLimit, "%d"},
+    {Field<&CtkParameters::Set_SNopen>("Set_SNopen"), "开启通道0X", CtkEntry::kHexDigits, {}, kMaskDigits, "%08X"},
+    {Field<&CtkParameters::CTK_ADC>("CTK_ADC"), "ADC_RESO", CtkEntry::kCombo, RegisterValues(8)},
+    {Field<&CtkParameters::CTK_DMS>("CTK_DMS"), "同步", CtkEntry::kCombo, kSync},
+    {Field<&CtkParameters::Chip_type>("Chip_type"), "封装", CtkEntry::kCombo, kPackage},
+    {Field<&CtkParameters::Debug_Work>("Debug_Work"), "调试", CtkEntry::kCombo, kDebugWork},
+    {Field<&CtkParameters::ADC_OPEN>("ADC_OPEN"), "ADC_EN  0X", CtkEntry::kHexDigits, {}, kAdcDigits, "%02X"},
 };
 
 std::optional<std::uint32_t> Number(std::string_view text, int base) {
@@ -112,6 +112,15 @@ std::optional<std::size_t> ThresholdChannel(std::string_view key) {
 }  // namespace
 
 std::span<const CtkField> CtkFields() { return kFields; }
+
+int SetUpEntryIndex(const CtkField& field, const CtkParameters& ctk) {
+  const std::int64_t index = field.access.get(ctk);
+  return index >= 0 && index < static_cast<std::int64_t>(field.entries.size()) ? static_cast<int>(index) : -1;
+}
+
+std::string SetUpText(const CtkField& field, const CtkParameters& ctk) {
+  return common::text::Format(field.format, field.access.get(ctk));
+}
 
 std::string ThresholdKey(int channel) { return common::text::Format("CTK_THRESHOLD[%d]", channel); }
 

@@ -24,13 +24,23 @@ struct ComboEntry {
 
 struct CtkField {
   IntField<CtkParameters> access;
+  std::string_view label;  // beside the control on the panel
   CtkEntry entry;
   std::span<const ComboEntry> entries;  // kCombo
   std::uint32_t limit = 0;              // kDecimal: the highest value; kHexDigits: the most digits
+  std::string_view format{};            // kDecimal, kHexDigits: the edit's text at set-up
 };
 
 // The panel's settings in the order "修改" saves them (the thresholds follow).
 [[nodiscard]] std::span<const CtkField> CtkFields();
+
+// The entry a combo box shows when the panel is set up: the one at the
+// index of the stored value, which is not always the entry that stores it
+// (the package shows "SOP8" for 0, though "SOP8" stores 3); -1, no entry,
+// past the last one.
+[[nodiscard]] int SetUpEntryIndex(const CtkField& field, const CtkParameters& ctk);
+// An edit's text when the panel is set up.
+[[nodiscard]] std::string SetUpText(const CtkField& field, const CtkParameters& ctk);
 
 // "CTK_THRESHOLD[3]" and the like.
 [[nodiscard]] std::string ThresholdKey(int channel);

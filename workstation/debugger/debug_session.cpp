@@ -57,7 +57,7 @@ DebugSession::DebugSession(link::AdapterLink& link, const shell::WorkstationStat
       state_(state),
       parameters_(parameters),
       ctk_(ctk),
-      view_(view),
+      view_(&view),
       options_(std::move(options)),
       settings_(ReadDisplaySettings(parameters)) {
   for (const GraphKind kind : kGraphKinds) {
@@ -95,7 +95,7 @@ void DebugSession::Enter(RunState state) {
 }
 
 // The adapter owes the page an answer or a frame from now on.
-void DebugSession::ExpectAnswer() { view_.StartTimer(DebugTimer::kWatchdog, options_.timings.watchdog); }
+void DebugSession::ExpectAnswer() { view_->StartTimer(DebugTimer::kWatchdog, options_.timings.watchdog); }
 
 // ---- Buttons ---------------------------------------------------------------
 
@@ -117,10 +117,10 @@ void DebugSession::PauseOrContinue() {
 
 void DebugSession::Start() {
   if (const auto refusal = YLimitRefusal(settings_)) {
-    view_.ShowMessageBox(*refusal);
+    view_->ShowMessageBox(*refusal);
     return;
   }
-  view_.StartTimer(DebugTimer::kSettling, options_.timings.settling);
+  view_->StartTimer(DebugTimer::kSettling, options_.timings.settling);
   settling_ = SettlingMark::kSettling;
   controls_.y_limits_enabled = false;
   controls_.modify_enabled = false;
@@ -129,13 +129,13 @@ void DebugSession::Start() {
   ExpectAnswer();
   Enter(RunState::kStarting);
   failure_ = RunFailure::kNone;
-  view_.RefreshControls();
-  view_.RepaintGraphs();
+  view_->RefreshControls();
+  view_->RepaintGraphs();
 }
 
 void DebugSession::Stop() {
   link_.SendCommand(CMD_DEBUG_STOP);
-  view_.StopTimer(DebugTimer::kWatchdog);
+  view_->StopTimer(DebugTimer::kWatchdog);
   settling_ = SettlingMark::kSettling;
   channels_ = 0;
   controls_.channels = 0;
@@ -145,16 +145,16 @@ void DebugSession::Stop() {
   controls_.y_limits_enabled = true;
   controls_.modify_enabled = true;
   Enter(RunState::kIdle);
-  view_.RefreshControls();
+  view_->RefreshControls();
 }
 
 void DebugSession::Pause() {
   link_.SendCommand(CMD_DEBUG_PAUSE);
-  view_.StopTimer(DebugTimer::kWatchdog);
+  view_->StopTimer(DebugTimer::kWatchdog);
   if (controls_.save_data) SaveRecords();
   controls_.y_limits_enabled = true;
   Enter(RunState::kPaused);
-  view_.RefreshControls();
+  view_->RefreshControls();
 }
 
 void DebugSession::Continue() {
@@ -162,14 +162,14 @@ void DebugSession::Continue() {
   ExpectAnswer();
   controls_.y_limits_enabled = false;
   Enter(RunState::kStreaming);
-  view_.RefreshControls();
+  view_->RefreshControls();
 }
 
 void DebugSession::SaveRecords() {
   if (records_.empty()) return;
   const auto file = options_.csv_target(options_.clock());
   if (const std::string error = WriteSavedData(file, records_, IC_type()); !error.empty()) {
-    view_.ShowMessageBox(error);
+    view_->ShowMessageBox(error);
     return;
   }
   last_saved_ = file;
@@ -184,8 +184,8 @@ void DebugSession::ToggleAllChannels() {
   }
   parameters_table_.key_lamps = 0;
   controls_.select_text = select ? texts::kSelectNone : texts::kSelectAll;
-  view_.RefreshControls();
-  view_.RepaintGraphs();
+  view_->RefreshControls();
+  view_->RepaintGraphs();
 }
 
 std::string DebugSession::SaveSettings() { return SaveDisplaySettings(parameters_, settings_); }
@@ -193,7 +193,7 @@ std::string DebugSession::SaveSettings() { return SaveDisplaySettings(parameters
 std::string DebugSession::ModifyCtkParameters() {
   controls_.modify_enabled = false;
   controls_.ctk_picture = CtkPicture::kHidden;
-  view_.RefreshControls();
+  view_->RefreshControls();
   link_.SendCommand(CMD_DEBUG_PARAMS, CtkCommandParameters(ctk_, IC_type()));
   ExpectAnswer();
   return SaveCtkParameters(parameters_, ctk_);
@@ -202,7 +202,7 @@ std::string DebugSession::ModifyCtkParameters() {
 void DebugSession::SetYLimits(GraphKind kind, YLimits limits) {
   SetLimits(settings_, kind, limits);
   graph(kind).SetYRange(limits.min, limits.max);
-  view_.RepaintGraphs();
+  view_->RepaintGraphs();
 }
 
 void DebugSession::ClickHeader(int column) {
@@ -216,13 +216,24 @@ void DebugSession::OnHeaderClicked(int channel, int state) {
   if (channel < 0 || channel >= kChannels) return;
   parameters_table_.header_state[static_cast<std::size_t>(channel)] = state;
   if (state == kBoxEmpty || state == kBoxTicked) SetShown(channel, state == kBoxTicked);
-  view_.RepaintGraphs();
+  view_->RepaintGraphs();
+}
+
+void DebugSession::SetCtkPanelSwitch(bool on) {
+  ctk_panel_switch_ = on;
+  view_->RefreshControls();
+}
+
+void DebugSession::OnTabSelected() {
+  ctk_panel_switch_ = false;
+  controls_.lamp = Lamp::kIdle;
+  view_->RefreshControls();
 }
 
 bool DebugSession::EndRun() {
   if (run_ == RunState::kStarting || run_ == RunState::kStreaming) {
     Pause();
-    view_.StartTimer(DebugTimer::kStopAfterPause, options_.timings.stop_after_pause);
+    view_->StartTimer(DebugTimer::kStopAfterPause, options_.timings.stop_after_pause);
     return true;
   }
   if (run_ == RunState::kPaused) Stop();
@@ -230,7 +241,7 @@ bool DebugSession::EndRun() {
 }
 
 void DebugSession::OnTimer(DebugTimer timer) {
-  view_.StopTimer(timer);
+  view_->StopTimer(timer);
   switch (timer) {
     case DebugTimer::kSettling:
       settling_ = SettlingMark::kSettled;
@@ -286,7 +297,8 @@ void DebugSession::OnPower(const Report& answer) {
   if (answer[3] != kFailed) return;
   failure_ = RunFailure::kRefused;
   Pause();
-  view_.ShowMessageBox(answer[2] <= kLastInternalSupply ? texts::kInternalSupplyFailed : texts::kExternalSupplyMissing);
+  view_->ShowMessageBox(answer[2] <= kLastInternalSupply ? texts::kInternalSupplyFailed
+                                                         : texts::kExternalSupplyMissing);
   Stop();
 }
 
@@ -300,14 +312,14 @@ void DebugSession::OnLink(const Report& answer) {
 
   parameters_table_.Rebuild(channels_);
   data_table_.Rebuild(channels_);
-  view_.RebuildTables();
+  view_->RebuildTables();
   for (int channel = 0; channel < channels_; ++channel) SetShown(channel, true);
   controls_.select_text = texts::kSelectNone;
-  view_.RefreshControls();
+  view_->RefreshControls();
   for (CurveGraph& curves : graphs_) {
     for (int channel = 0; channel < channels_; ++channel) curves.ClearHistory(channel);
   }
-  view_.RepaintGraphs();
+  view_->RepaintGraphs();
   records_.Clear(channels_);
   link_.SendDebugResume(channels_);
   ExpectAnswer();
@@ -318,36 +330,36 @@ void DebugSession::OnLinkFailed() {
   channels_ = 0;
   controls_.channels = 0;
   controls_.link_rate = 0;
-  view_.RefreshControls();
+  view_->RefreshControls();
   failure_ = RunFailure::kRefused;
   Pause();
   const bool iic = facts().failed_link == shell::DebugLink::kIic;
-  view_.ShowMessageBox(iic ? texts::kIicLinkFailed : texts::kSerialLinkFailed);
+  view_->ShowMessageBox(iic ? texts::kIicLinkFailed : texts::kSerialLinkFailed);
   Stop();
 }
 
 // No command: the adapter is not answering. The Y-limit edits and "修改"
 // stay as they were until the next Start and Stop.
 void DebugSession::OnTimeout() {
-  view_.StopTimer(DebugTimer::kWatchdog);
-  view_.ShowMessageBox(texts::kTimeout);
+  view_->StopTimer(DebugTimer::kWatchdog);
+  view_->ShowMessageBox(texts::kTimeout);
   failure_ = RunFailure::kTimedOut;
   Enter(RunState::kIdle);
-  view_.RefreshControls();
+  view_->RefreshControls();
 }
 
 void DebugSession::OnFrameError() {
   if (run_ == RunState::kStreaming) ExpectAnswer();
   controls_.status_text = texts::kFrameError;
   controls_.lamp = Lamp::kFrameError;
-  view_.RefreshControls();
+  view_->RefreshControls();
 }
 
 void DebugSession::OnFrame(const std::optional<link::TouchFrame>& frame) {
   if (run_ == RunState::kStreaming) ExpectAnswer();
   if (controls_.status_text == texts::kFrameError) controls_.status_text = texts::kFramesGood;
   controls_.lamp = Lamp::kFrameReceived;
-  view_.RefreshControls();
+  view_->RefreshControls();
   if (channels_ == 0 || !frame) return;
 
   const FrameRecord shown = DecodeFrame(*frame, channels_, IC_type());
@@ -364,14 +376,14 @@ void DebugSession::OnFrame(const std::optional<link::TouchFrame>& frame) {
   parameters_table_.values = shown;
   if (shell::CarriesKeyFlags(facts().frames)) parameters_table_.key_lamps = shown.key_flags;
   data_table_.Add(settings_.data_kind, shown);
-  view_.ShowFrame();
+  view_->ShowFrame();
 }
 
 void DebugSession::OnParameters(const Report& answer) {
-  view_.StopTimer(DebugTimer::kWatchdog);
+  view_->StopTimer(DebugTimer::kWatchdog);
   const bool taken = answer[2] == kParametersTaken;
   controls_.ctk_picture = taken ? CtkPicture::kOk : CtkPicture::kNg;
-  view_.RefreshControls();
+  view_->RefreshControls();
   if (taken) StartOrStop();
 }
 

@@ -104,6 +104,22 @@ class DebugSession {
   // A channel's header tick box now shows `state`.
   void OnHeaderClicked(int channel, int state);
 
+  // The window's page takes over from the view the session was opened with
+  // (the session exists before the widgets that show it). The page must stay
+  // until the session is gone or has been given another view.
+  void SetView(DebugView& view) { view_ = &view; }
+
+  // The CTK panel (its settings, "修改" and the OK/NG picture) shows while
+  // its switch is on, for the chips whose touch block takes the parameter set.
+  void SetCtkPanelSwitch(bool on);
+  [[nodiscard]] bool ctk_panel_switch() const { return ctk_panel_switch_; }
+  [[nodiscard]] bool ctk_panel_shown() const { return ctk_panel_switch_ && facts().ctk_parameters; }
+  // The main window selected the debug tab: the panel's switch goes off and
+  // the status lamp shows idle.
+  void OnTabSelected();
+  // The main window's chip changed: the controls that depend on it follow.
+  void OnChipChanged() { view_->RefreshControls(); }
+
   // Every debug status of the link, in the order it was raised.
   void HandleStatus(const link::DebugStatus& status);
   void OnTimer(DebugTimer timer);
@@ -150,7 +166,7 @@ class DebugSession {
   const shell::WorkstationState& state_;
   common::ini::PrivateProfile& parameters_;
   CtkParameters& ctk_;
-  DebugView& view_;
+  DebugView* view_;
   const DebugOptions options_;
 
   DisplaySettings settings_;
@@ -158,6 +174,7 @@ class DebugSession {
   RunState run_ = RunState::kIdle;
   SettlingMark settling_ = SettlingMark::kSettling;
   RunFailure failure_ = RunFailure::kNone;
+  bool ctk_panel_switch_ = false;
   int channels_ = 0;  // n of the run
   std::array<bool, common::wire::kMaxChannels> shown_{};
   std::array<CurveGraph, 3> graphs_;

@@ -21,6 +21,10 @@ inline constexpr int kBoxTicked = 2;
   return state;
 }
 
+// The rows of the parameters table, in order.
+enum class ParametersRow { kChannel, kBaseline, kRawdata, kDiffer, kKeyFlag, kColour };
+inline constexpr int kParametersRows = 6;
+
 // The parameters table: a column per channel with the tick box in its
 // header, and rows "Channel", "Baseline", "Rawdata", "Differ", "KeyFlagSN",
 // "Color". Rows 1..3 show the latest frame once one was shown.
@@ -35,6 +39,11 @@ struct ParametersTable {
   // Columns for `channel_count` channels, every box ticked, rows 1..4 empty.
   void Rebuild(int channel_count);
 };
+
+// The text of a channel's cell: its number ("%d") in row "Channel"; once a
+// frame was shown its baseline and raw value ("%u") and differ value ("%d");
+// nothing in the rows of pictures and colours.
+[[nodiscard]] std::string ParametersCellText(const ParametersTable& table, ParametersRow row, int channel);
 
 // The running data table: one row per shown frame, of the data kind chosen
 // when the row was added.
@@ -55,9 +64,13 @@ class DataTable {
 
   [[nodiscard]] int channels() const { return channels_; }
   [[nodiscard]] const std::vector<DataRow>& rows() const { return rows_; }
+  // Counts the times the table started afresh (new columns, or cleared when
+  // full): a view whose rows are of an older generation shows it anew.
+  [[nodiscard]] int generation() const { return generation_; }
 
  private:
   int channels_ = 0;
+  int generation_ = 0;
   std::vector<DataRow> rows_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 // What the debug page says and the texts its controls take. The page has
@@ -39,9 +40,35 @@ inline constexpr std::string_view kTimeout = "USB通信超时!请将调试烧录
 // A channel threshold out of its byte.
 inline constexpr std::string_view kThresholdRange = "请输入0-255之间整数";
 
-// Graph titles.
+// Graph titles, which also name the data-kind radio buttons.
 inline constexpr std::string_view kBaseline = "Baseline";
 inline constexpr std::string_view kRawdata = "Rawdata";
 inline constexpr std::string_view kDiffer = "Differ";
+
+// The page's other controls.
+inline constexpr std::string_view kGraphsTab = "曲线图";
+inline constexpr std::string_view kDataTab = "数据表";
+inline constexpr std::string_view kParametersGroup = "参数";
+inline constexpr std::string_view kYLimitsGroup = "Y坐标设置";
+inline constexpr std::string_view kSupplyGroup = "调试电压";
+inline constexpr std::string_view kStatusGroup = "通信状态";
+inline constexpr std::string_view kLinkGroup = "通信参数";
+inline constexpr std::string_view kChannelCount = "通道数";
+inline constexpr std::string_view kSaveSettings = "保存设置";
+inline constexpr std::string_view kModify = "修改";
+inline constexpr std::string_view kSaveData = "保存数据";
+// The supply radio buttons, by the value each stores.
+inline constexpr std::array<std::string_view, 3> kSupplies = {"内部3V", "内部5V", "外部供电"};
+// The Y-limit edits, by graph: lower, then upper limit.
+inline constexpr std::array<std::array<std::string_view, 2>, 3> kYLimitLabels = {{
+    {"Baseline_Ymin", "Baseline_Ymax"},
+    {"Rawdata_Ymin", "Rawdata_Ymax"},
+    {"Differ_Ymin", "Differ_Ymax"},
+}};
+
+// The parameters table: column 0's title, and its rows in order.
+inline constexpr std::string_view kParametersColumn = "Parameters";
+inline constexpr std::array<std::string_view, 6> kParametersRowNames = {"Channel", "Baseline",  "Rawdata",
+                                                                        "Differ",  "KeyFlagSN", "Color"};
 
 }  // namespace workstation::debugger::texts

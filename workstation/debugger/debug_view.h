@@ -33,4 +33,17 @@ class DebugView {
   virtual void StopTimer(DebugTimer timer) = 0;
 };
 
+// The view a session starts with when a window's debug page, made after the
+// session, takes the view over; nothing can reach it in between.
+class NoDebugView final : public DebugView {
+ public:
+  void ShowMessageBox(std::string_view) override {}
+  void RefreshControls() override {}
+  void RebuildTables() override {}
+  void ShowFrame() override {}
+  void RepaintGraphs() override {}
+  void StartTimer(DebugTimer, std::chrono::milliseconds) override {}
+  void StopTimer(DebugTimer) override {}
+};
+
 }  // namespace workstation::debugger

@@ -46,10 +46,10 @@ MainWindow::MainWindow() {
   tabs_ = new QTabWidget(central);
   tabs_->setObjectName(QStringLiteral("tabs"));
   programming_ = new ProgrammingPage(tabs_);
-  debug_ = new DebugPageSlot(tabs_);
   tabs_->addTab(programming_, QString());
-  tabs_->addTab(debug_, QString());
   column->addWidget(tabs_, 1);
+  // Made hidden at start, shown by its button, hidden again when closed.
+  wiring_ = new wiring::WiringWindow(this);
   setCentralWidget(central);
 
   help_ = menuBar()->addMenu(FromUtf8(texts::kHelpMenu.zh));
@@ -64,6 +64,10 @@ void MainWindow::BuildTopRow(QWidget& central) {
   logo->setObjectName(QStringLiteral("logo"));
   logo->setPixmap(common::gui::SvgPixmap(QStringLiteral(":/orvik/logo.svg"), kLogoSize, devicePixelRatioF()));
   row->addWidget(logo);
+
+  wiring_button_ = new QPushButton(&central);
+  wiring_button_->setObjectName(QStringLiteral("wiring"));
+  row->addWidget(wiring_button_, 0, Qt::AlignVCenter);
 
   communication_frame_ = new QGroupBox(&central);
   auto* communication = new QVBoxLayout(communication_frame_);
@@ -99,9 +103,12 @@ std::unique_ptr<MainWindow> MainWindow::Open(session::SessionOptions options, st
 void MainWindow::Start(session::SessionOptions options, std::string& error,
                        std::unique_ptr<images::PathChooser> chooser) {
   chooser_ = chooser ? std::move(chooser) : std::make_unique<FileDialogChooser>(this);
-  session_ = session::WorkstationSession::Open(std::move(options), {sink_, *programming_, *debug_}, error);
+  // The debug page takes the session's debug view over as it is made, so
+  // the session starts with one that shows nothing.
+  session_ = session::WorkstationSession::Open(std::move(options), {sink_, *programming_, no_debug_view_}, error);
   if (!session_) return;
-  debug_->Attach(session_->debug());
+  debug_ = new debugger::DebugPage(*session_, tabs_);
+  tabs_->addTab(debug_, QString());
   programming_->Attach(*session_, *chooser_);
   chips_->setCurrentIndex(session_->IC_type());
   ShowWindowTexts();
@@ -120,6 +127,11 @@ void MainWindow::Start(session::SessionOptions options, std::string& error,
   connect(tabs_, &QTabWidget::currentChanged, this,
           [this](int index) { session_->SwitchTab(index == 0 ? session::Tab::kProgramming : session::Tab::kDebug); });
   connect(usb_, &QRadioButton::clicked, this, [this] { session_->Discover(); });
+  connect(wiring_button_, &QPushButton::clicked, this, [this] {
+    wiring_->show();
+    wiring_->raise();
+    wiring_->activateWindow();
+  });
 
   // The programming page's start: one discovery, then the pages of the chip.
   session_->Discover();
@@ -144,6 +156,7 @@ void MainWindow::ShowWindowTexts() {
   chip_frame_->setTitle(FromUtf8(shown.chip_frame));
   communication_frame_->setTitle(FromUtf8(shown.communication_frame));
   usb_->setText(FromUtf8(shown.usb_button));
+  wiring_button_->setText(FromUtf8(shown.wiring_button));
   tabs_->setTabText(0, FromUtf8(shown.programming_tab));
   tabs_->setTabText(1, FromUtf8(shown.debug_tab));
   help_->setTitle(FromUtf8(texts::kHelpMenu.Pick(session_->language())));

@@ -3,15 +3,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <memory>
 #include <string>
 
 #include "common/hid/transport.h"
-#include "workstation/gui/debug_page_slot.h"
+#include "workstation/gui/debugger/debug_page.h"
 #include "workstation/gui/programming_page.h"
 #include "workstation/gui/qt_link_sink.h"
+#include "workstation/gui/wiring/wiring_window.h"
 #include "workstation/images/file_dialogs.h"
 #include "workstation/session/workstation_session.h"
 
@@ -33,8 +35,8 @@ class MainWindow final : public QMainWindow, private LinkEventReceiver {
 
   [[nodiscard]] session::WorkstationSession& session() { return *session_; }
   [[nodiscard]] ProgrammingPage& programming_page() { return *programming_; }
-  // Where the debug page plugs in.
-  [[nodiscard]] DebugPageSlot& debug_page() { return *debug_; }
+  [[nodiscard]] debugger::DebugPage& debug_page() { return *debug_; }
+  [[nodiscard]] wiring::WiringWindow& wiring_window() { return *wiring_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -51,9 +53,12 @@ class MainWindow final : public QMainWindow, private LinkEventReceiver {
   void OnMessageBox(const std::string& text) override;
 
   QtLinkSink sink_{*this};
+  ::workstation::debugger::NoDebugView no_debug_view_;
   ProgrammingPage* programming_;
-  DebugPageSlot* debug_;
+  debugger::DebugPage* debug_ = nullptr;  // made once the session is there
+  wiring::WiringWindow* wiring_;
   QTabWidget* tabs_;
+  QPushButton* wiring_button_;
   QGroupBox* communication_frame_;
   QRadioButton* usb_;
   QGroupBox* chip_frame_;

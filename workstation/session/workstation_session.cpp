@@ -63,6 +63,7 @@ WorkstationSession::~WorkstationSession() {
 
 void WorkstationSession::SelectChip(int IC_type) {
   state_.IC_type = IC_type;
+  debug_->OnChipChanged();
   programming_->SwitchChip();
 }
 
@@ -89,7 +90,10 @@ void WorkstationSession::DeviceChanged(const common::hid::DeviceEvent& event) {
   if (link_->is_open()) link_->Close();
 }
 
-void WorkstationSession::SwitchTab(Tab) { debug_->EndRun(); }
+void WorkstationSession::SwitchTab(Tab tab) {
+  debug_->EndRun();
+  if (tab == Tab::kDebug) debug_->OnTabSelected();
+}
 
 std::string WorkstationSession::Shutdown() {
   std::string error = shell::SaveIcType(parameters_, IC_type());

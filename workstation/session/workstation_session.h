@@ -66,7 +66,9 @@ class WorkstationSession {
   debugger::CtkParameters& ctk() { return ctk_; }
 
   // The main window's rules.
-  void SelectChip(int IC_type);  // the chip list changed
+  // The chip list changed: the chip pages, the programming page and the
+  // debug page's chip-dependent controls follow.
+  void SelectChip(int IC_type);
   // The language list changed: the programming page and the pages that
   // follow the language change their texts, and the main window takes the
   // texts of a switch (window_texts).
@@ -77,6 +79,8 @@ class WorkstationSession {
   }
   void Discover();  // "USB通信", and the programming page's start
   void DeviceChanged(const common::hid::DeviceEvent& event);
+  // Either way a debug run ends (pause, then the stop after its wait);
+  // selecting the debug tab also turns the CTK panel's switch off.
   void SwitchTab(Tab tab);
   // Writes the chip to Parameters.ini, stops a debug run (or tells the
   // adapter to stop one), closes the link. Returns the settings write's error.

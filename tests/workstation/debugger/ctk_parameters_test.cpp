@@ -127,6 +127,41 @@ TEST(CtkFields, RefusedValuesChangeNothing) {
   }
 }
 
+// The panel as it is set up: labels in the page's order, every combo at the
+// index of its value, the edits in their formats.
+TEST(CtkFields, PanelSetUpShowsTheValuesAsTheirControlsDo) {
+  struct Case {
+    const char* label;
+    int zero_index;      // entry shown at the program's start, every value 0
+    int distinct_index;  // with Distinct()
+    const char* zero_text;
+    const char* distinct_text;
+  };
+  const Case cases[] = {
+      {"RESO", 0, 1, "", ""},          {"DS", 0, 2, "", ""},
+      {"REF", 0, 3, "", ""},           {"PRS", 0, 4, "", ""},
+      {"自适应", 0, 1, "", ""},        {"Rb", 0, 2, "", ""},
+      {"适应线", -1, -1, "0", "4660"}, {"开启通道0X", -1, -1, "00000000", "A1B2C3D4"},
+      {"ADC_RESO", 0, 5, "", ""},      {"同步", 0, 1, "", ""},
+      {"封装", 0, -1, "", ""},  // "SOP8" stores 3, one past the last entry's index
+      {"调试", 0, 1, "", ""},          {"ADC_EN  0X", -1, -1, "00", "9C"},
+  };
+  ASSERT_EQ(CtkFields().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const CtkField& field = CtkFields()[i];
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(field.label, c.label);
+    if (field.entry == CtkEntry::kCombo) {
+      EXPECT_EQ(SetUpEntryIndex(field, CtkParameters{}), c.zero_index);
+      EXPECT_EQ(SetUpEntryIndex(field, Distinct()), c.distinct_index);
+    } else {
+      EXPECT_EQ(SetUpText(field, CtkParameters{}), c.zero_text);
+      EXPECT_EQ(SetUpText(field, Distinct()), c.distinct_text);
+    }
+  }
+}
+
 TEST(CtkFields, ThresholdsOfEveryChannelTakeABytesWorth) {
   CtkParameters ctk;
   EXPECT_EQ(AssignCtkValue(ctk, "CTK_THRESHOLD[0]", "255"), "");

@@ -91,6 +91,25 @@ TEST_P(DebugFramesTest, KeyLampsAndTheParametersTableShowTheLatestFrame) {
     EXPECT_EQ(page.parameters_table().values.baseline[1], 2000);
     EXPECT_EQ(page.parameters_table().values.raw[0], 2500);
     EXPECT_EQ(page.parameters_table().values.differ[1], c.IC_type <= 7 ? -100 : 100);
+    const auto cell = [&](ParametersRow row, int channel) {
+      return ParametersCellText(page.parameters_table(), row, channel);
+    };
+    EXPECT_EQ(cell(ParametersRow::kChannel, 2), "2");
+    EXPECT_EQ(cell(ParametersRow::kBaseline, 1), "2000");
+    EXPECT_EQ(cell(ParametersRow::kRawdata, 0), "2500");
+    EXPECT_EQ(cell(ParametersRow::kDiffer, 1), c.IC_type <= 7 ? "-100" : "100");
+    EXPECT_EQ(cell(ParametersRow::kKeyFlag, 0), "") << "a picture, no text";
+    EXPECT_EQ(cell(ParametersRow::kColour, 0), "");
+  }
+}
+
+TEST(ParametersTable, ShowsOnlyChannelNumbersUntilAFrameCame) {
+  ParametersTable table;
+  table.values.baseline[0] = 2000;  // left from an earlier run
+  table.Rebuild(3);
+  EXPECT_EQ(ParametersCellText(table, ParametersRow::kChannel, 2), "2");
+  for (const auto row : {ParametersRow::kBaseline, ParametersRow::kRawdata, ParametersRow::kDiffer}) {
+    EXPECT_EQ(ParametersCellText(table, row, 0), "");
   }
 }
 
@@ -100,8 +119,10 @@ TEST_P(DebugFramesTest, The502ndFrameStartsTheDataTableAfresh) {
   ASSERT_TRUE(harness->StartRun());
   ASSERT_TRUE(harness->WaitForRecords(501));
   EXPECT_EQ(page.data_table().rows().size(), 501U);
+  const int filled = page.data_table().generation();
   ASSERT_TRUE(harness->WaitForRecords(502));
   ASSERT_EQ(page.data_table().rows().size(), 1U);
+  EXPECT_EQ(page.data_table().generation(), filled + 1) << "a view of the old rows must show the table anew";
   EXPECT_EQ(page.data_table().rows()[0].values, page.records()[501].raw) << "the data kind is Rawdata by default";
   ASSERT_TRUE(harness->WaitForRecords(503));
   EXPECT_EQ(page.data_table().rows().size(), 2U);

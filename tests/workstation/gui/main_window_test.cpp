@@ -273,6 +273,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->windowTitle(), QStringLiteral("Debug Tools--V1.0.1.0a(Guest)"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("Program"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Debug"));
+    QCOMPARE(window_->findChild<QPushButton*>(QStringLiteral("wiring"))->text(), QStringLiteral("connections"));
     QCOMPARE(Button(controls::kWriteFlash)->text(), QStringLiteral("Download"));
     QCOMPARE(Button(controls::kPower3V)->text(), QStringLiteral("3V"));
     QCOMPARE(panes->tabText(1), QStringLiteral("Write Buf"));
@@ -284,6 +285,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->windowTitle(), QStringLiteral("调试烧录--V1.0.1.0a(客户端)"));
     QCOMPARE(write_pane->toPlainText(), QStringLiteral("还未打开文件,写缓冲为空.\n"));
     QCOMPARE(protection->text(), QStringLiteral("INF写擦除保护"));
+  }
+
+  // "接线说明" shows the wiring window, made hidden at start; closing it only
+  // hides it. The "调试" tab holds the debug page.
+  void theWiringButtonShowsTheWiringWindowAndTheDebugTabHoldsTheDebugPage() {
+    Open(1);
+    auto* button = window_->findChild<QPushButton*>(QStringLiteral("wiring"));
+    QCOMPARE(button->text(), QStringLiteral("接线说明"));
+    QVERIFY(!window_->wiring_window().isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(&window_->wiring_window()));
+    window_->wiring_window().close();
+    QVERIFY(!window_->wiring_window().isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(window_->wiring_window().isVisible());
+    QCOMPARE(window_->findChild<QTabWidget*>(QStringLiteral("tabs"))->widget(1), &window_->debug_page());
   }
 
   // The platform has no system menu for it: the about box sits in the Help menu.

@@ -21,8 +21,9 @@ using debugger::DebugTimer;
 class TimerView final : public debugger::DebugView {
  public:
   std::map<DebugTimer, std::chrono::milliseconds> running;
+  int refreshes = 0;
   void ShowMessageBox(std::string_view) override {}
-  void RefreshControls() override {}
+  void RefreshControls() override { ++refreshes; }
   void RebuildTables() override {}
   void ShowFrame() override {}
   void RepaintGraphs() override {}
@@ -178,6 +179,47 @@ TEST_F(SessionTest, ATabSwitchPausesAStreamingRunAndStopsItAfterTheWait) {
   session_->SwitchTab(Tab::kDebug);
   EXPECT_EQ(debug.run_state(), debugger::RunState::kIdle);
   EXPECT_EQ(Codes().back(), common::wire::CMD_DEBUG_STOP);
+}
+
+TEST_F(SessionTest, TheCtkPanelShowsWhileItsSwitchIsOnForChipsFromIcType3) {
+  Open(0);
+  auto& debug = session_->debug();
+  for (int IC_type = 0; IC_type <= 13; ++IC_type) {
+    const int refreshes = debug_view_.refreshes;
+    session_->SelectChip(IC_type);
+    EXPECT_GT(debug_view_.refreshes, refreshes) << "a chip change shows the chip's controls";
+    debug.SetCtkPanelSwitch(false);
+    EXPECT_FALSE(debug.ctk_panel_shown()) << IC_type;
+    debug.SetCtkPanelSwitch(true);
+    EXPECT_EQ(debug.ctk_panel_shown(), IC_type >= 3) << IC_type;
+  }
+}
+
+TEST_F(SessionTest, SelectingTheDebugTabTurnsTheCtkPanelOffAndTheLampToIdle) {
+  Open(10);
+  ASSERT_TRUE(Connected());
+  auto& debug = session_->debug();
+  debug.SetCtkPanelSwitch(true);
+  debug.StartOrStop();
+  ASSERT_TRUE(HandleUntil([&] { return debug.controls().lamp == debugger::Lamp::kFrameReceived; }));
+
+  session_->SwitchTab(Tab::kProgramming);
+  EXPECT_TRUE(debug.ctk_panel_shown()) << "leaving the tab keeps the switch";
+  EXPECT_EQ(debug.controls().lamp, debugger::Lamp::kFrameReceived);
+  session_->SwitchTab(Tab::kDebug);
+  EXPECT_FALSE(debug.ctk_panel_shown());
+  EXPECT_EQ(debug.controls().lamp, debugger::Lamp::kIdle);
+  EXPECT_EQ(debug.run_state(), debugger::RunState::kIdle) << "the run the first switch paused";
+}
+
+TEST_F(SessionTest, TheWindowsPageTakesOverTheDebugView) {
+  Open(3);
+  ASSERT_TRUE(Connected());
+  TimerView page;
+  session_->debug().SetView(page);
+  session_->debug().StartOrStop();
+  EXPECT_TRUE(page.running.contains(DebugTimer::kSettling));
+  EXPECT_FALSE(debug_view_.running.contains(DebugTimer::kSettling)) << "the view the session was opened with";
 }
 
 TEST_F(SessionTest, EepromCellEditsLandWhereTheChipKeepsItsEepromData) {
