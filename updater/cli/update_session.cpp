@@ -89,6 +89,10 @@ std::optional<int> UpdateSession::Connect() {
   }
   if (!PumpUntil([](const core::UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); },
                  timings_.answer_wait)) {
+    if (ctrl_c_.pressed()) {
+      outcome_ = kInterruptedOutcome;
+      return kInterrupted;  // nothing was written yet
+    }
     context_.err << "flashgate-cli: the bootloader did not answer the connect command\n";
     return kNoAdapter;
   }
