@@ -138,7 +138,8 @@ fs::path TemporaryNameFor(const fs::path& target, unsigned long long unique) {
                                  std::to_string(unique) + std::string(kSuffix));
 }
 
-void RemoveStaleTemporaryFiles(const fs::path& folder, bool recursive) {
+void RemoveStaleTemporaryFiles(const fs::path& given, bool recursive) {
+  const fs::path folder = given.empty() ? fs::path(".") : given;
   std::error_code error;
   if (recursive) {
     for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {

@@ -77,21 +77,22 @@ std::unique_ptr<CommandSession> CommandSession::Open(const CommandContext& conte
 std::optional<int> CommandSession::Connect() {
   std::optional<int> code;
   auto& link = workstation_->link();
-  Run([&] { workstation_->Discover(); },
-      [&](const link::LinkStatus& status) {
-        switch (status.code) {
-          case ST_NO_DEVICE:
-            code = kNoAdapter;
-            return true;
-          case ST_VERSION_OK:
-            return true;
-          case ST_VERSION_BAD:
-            code = kRefused;
-            return true;
-          default:
-            return false;
-        }
-      });
+  const int ran = Run([&] { workstation_->Discover(); },
+                      [&](const link::LinkStatus& status) {
+                        switch (status.code) {
+                          case ST_NO_DEVICE:
+                            code = kNoAdapter;
+                            return true;
+                          case ST_VERSION_OK:
+                            return true;
+                          case ST_VERSION_BAD:
+                            code = kRefused;
+                            return true;
+                          default:
+                            return false;
+                        }
+                      });
+  if (ran == kInterrupted) return ran;
   if (!link.is_open() && !code) code = kNoAdapter;
   if (link.version_text().empty() && !code) code = kNoAdapter;
   return code;
