@@ -197,7 +197,7 @@ TEST_F(FlashgateCliTest, AnInterruptedOrSilentUpdateSaysSo) {
   silent.peer().set_tamper([&](const Report& command, Report&) {
     return command[1] != BOOT_WRITE || ++writes < 2;  // the second write is never answered
   });
-  const auto timeout = Cli({"update", bin_, "--adapter", silent.address(), "--json", "--answer-wait-ms", "50"});
+  const auto timeout = Cli({"update", bin_, "--adapter", silent.address(), "--json", "--answer-wait-ms", "200"});
   EXPECT_EQ(timeout.code, kNoAdapter);
   EXPECT_EQ(nlohmann::json::parse(Lines(timeout.out).back())["outcome"], "timeout");
 

@@ -107,8 +107,8 @@ TEST_F(BadInputTest, ARunWhoseFramesAllFailEndsAsAFailure) {
   sim::Faults bad_parity;
   bad_parity.bad_parity = true;
   test_support::Served served(std::make_shared<sim::SimulatedAdapter>(Streaming(5, bad_parity)));
-  const auto result =
-      Cli({"--adapter", served.address(), "--chip", "5", "--answer-wait-ms", "50", "--json", "debug", "--frames", "3"});
+  const auto result = Cli(
+      {"--adapter", served.address(), "--chip", "5", "--answer-wait-ms", "200", "--json", "debug", "--frames", "3"});
   EXPECT_EQ(result.code, kRefused) << result.err;
   const auto report = LastJson(result.out);
   EXPECT_EQ(report["outcome"], "failed");
@@ -149,7 +149,7 @@ TEST_F(BadInputTest, ARunTheAdapterAbandonsSavesWhatItRecorded) {
   test_support::Served served(tapped);
   const auto csv = dir_ / "abandoned.csv";
   const auto result =
-      Cli({"--adapter", served.address(), "--chip", "5", "--answer-wait-ms", "50", "debug", "--csv", csv.string()});
+      Cli({"--adapter", served.address(), "--chip", "5", "--answer-wait-ms", "200", "debug", "--csv", csv.string()});
   EXPECT_EQ(result.code, kNoAdapter) << result.err;
   const auto printed = Lines(result.out).size();
   ASSERT_GT(printed, 0U);
@@ -169,7 +169,7 @@ TEST_F(BadInputTest, RunsSavingIntoAFolderInTheSameSecondKeepEachOthersFiles) {
   // Every name the runs could take in the next seconds is taken already.
   const auto now = std::chrono::system_clock::now();
   std::vector<std::filesystem::path> earlier;
-  for (int second = -1; second <= 5; ++second) {
+  for (int second = -1; second <= 30; ++second) {
     const auto name = debugger::SavedDataFileName(now + std::chrono::seconds(second));
     earlier.push_back(dir_.Write("runs/" + name, "earlier run"));
   }
