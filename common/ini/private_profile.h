@@ -42,7 +42,9 @@ class PrivateProfile {
 
   // Holds the file's lock across several reads and a write that depends on
   // them (a page loaded, changed and saved) until the result goes; the
-  // writes of this object meanwhile do not lock again.
+  // writes of this object meanwhile do not lock again. The lock covers the
+  // file's folder: meanwhile no other object may save a file there, or it
+  // would wait for this one forever.
   [[nodiscard]] std::shared_ptr<const files::FileLock> Hold();
 
  private:
