@@ -5,6 +5,8 @@
 #include <random>
 #include <system_error>
 
+#include "common/files/temporary_files.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -34,18 +36,18 @@ StagedFile::~StagedFile() {
   file_.reset();
   std::error_code ignored;
   fs::remove(temporary_, ignored);
+  ForgetTemporaryFile(tracked_);
 }
 
 int StagedFile::Open() {
   static thread_local std::mt19937_64 random{std::random_device{}()};
-  const std::string name = target_.filename().string();
   // "x" refuses an existing name, so two writers never share a temporary file.
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const fs::path candidate =
-        target_.parent_path() / ("." + name + "." + std::to_string(random() % 1000000000U) + ".tmp");
+    const fs::path candidate = TemporaryNameFor(target_, random() % 1000000000U);
     file_.reset(OpenFile(candidate, "wbx"));
     if (file_) {
       temporary_ = candidate;
+      tracked_ = TrackTemporaryFile(candidate);
       return 0;
     }
     if (errno != EEXIST) return errno;
@@ -66,6 +68,7 @@ std::string StagedFile::Commit(bool durable) {
     if (error) failure = "cannot replace " + target_.string() + ": " + error.message();
   }
   if (!failure.empty()) fs::remove(temporary_, error);
+  ForgetTemporaryFile(tracked_);
   temporary_.clear();
   return failure;
 }

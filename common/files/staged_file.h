@@ -33,6 +33,7 @@ class StagedFile {
  private:
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  int tracked_ = -1;  // its slot among the files an interruption removes
   FileHandle file_;
 };
 

@@ -8,7 +8,7 @@
 namespace common::hex {
 
 LoadResult PlaceBinary(std::span<const std::uint8_t> bytes, ImageSpan image, const ReaderRules& rules) {
-  if (bytes.size() > rules.max_binary_bytes || bytes.size() > image.size()) return {0, {}};
+  if (bytes.size() > rules.max_binary_bytes || bytes.size() > image.size()) return {0, {}, true};
   std::copy(bytes.begin(), bytes.end(), image.begin());
   return {static_cast<std::int32_t>(bytes.size()), {}};
 }
@@ -19,7 +19,7 @@ LoadResult ReadBinaryFile(const std::filesystem::path& path, ImageSpan image, co
     case files::FileContents::Status::kCannotOpen:
       return {-1, texts::kBinOpenError};
     case files::FileContents::Status::kTooLarge:
-      return {0, {}};
+      return {0, {}, true};
     case files::FileContents::Status::kRead:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "common/files/read_file.h"
 #include "common/hex/hex_pair.h"
@@ -35,6 +36,18 @@ LoadResult Refuse(ImageSpan image, std::string_view message) {
   return {0, message};
 }
 
+constexpr std::uint8_t kDataRecord = 0x00;
+
+// Records that move the data records after them: the base they set is their
+// two data bytes shifted left by this much.
+std::optional<int> BaseShift(std::uint8_t type) {
+  constexpr std::uint8_t kExtendedSegmentAddress = 0x02;
+  constexpr std::uint8_t kExtendedLinearAddress = 0x04;
+  if (type == kExtendedSegmentAddress) return 4;
+  if (type == kExtendedLinearAddress) return 16;
+  return std::nullopt;
+}
+
 }  // namespace
 
 LoadResult ReadHexText(std::string_view text, ImageSpan image, const ReaderRules& rules) {
@@ -45,6 +58,7 @@ LoadResult ReadHexText(std::string_view text, ImageSpan image, const ReaderRules
   const std::size_t scan_end = text.size() - kEndRecord.size();
   const Cursor cursor(text);
   std::uint32_t highest = 0;
+  std::uint64_t base = 0;  // where data records' 16-bit addresses count from
   std::size_t position = 0;
 
   while (position < scan_end) {
@@ -58,13 +72,24 @@ LoadResult ReadHexText(std::string_view text, ImageSpan image, const ReaderRules
     const std::size_t data = start + 9;
     if (data >= scan_end) break;
 
-    if (type != 0) {
+    if (type != kDataRecord) {
       if (!rules.pass_over_other_record_types) return Refuse(image, rules.beyond_64k_message);
+      // Passing over an address record would land the data after it at the
+      // wrong place, which for firmware is worse than refusing the file.
+      if (const auto shift = BaseShift(type); shift && count == 2) {
+        const std::uint8_t upper = cursor.Byte(data);
+        const std::uint8_t lower = cursor.Byte(data + 2);
+        const auto sum = static_cast<std::uint8_t>(count + address_high + address_low + type + upper + lower +
+                                                   cursor.Byte(data + 4));
+        if (sum != 0) return Refuse(image, texts::kRecordChecksumError);
+        base = std::uint64_t{static_cast<std::uint32_t>(upper << 8 | lower)} << *shift;
+      }
       position = data;
       continue;
     }
-    const std::uint32_t address = (std::uint32_t{address_high} << 8) | address_low;
-    if (address + count > kImageSize) return Refuse(image, rules.beyond_64k_message);
+    const std::uint64_t at = base + ((std::uint32_t{address_high} << 8) | address_low);
+    if (at + count > kImageSize) return Refuse(image, rules.beyond_64k_message);
+    const auto address = static_cast<std::uint32_t>(at);
 
     auto sum = static_cast<std::uint8_t>(count + address_high + address_low + type);
     for (std::size_t k = 0; k < count; ++k) {

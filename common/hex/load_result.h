@@ -13,6 +13,8 @@ struct LoadResult {
   std::int32_t value = 0;
   // The message box the caller shows, empty when there is none.
   std::string_view message{};
+  // The file was passed over for its size, unread: its 0 is no empty file.
+  bool too_large = false;
 
   friend bool operator==(const LoadResult&, const LoadResult&) = default;
 };

@@ -10,8 +10,10 @@ namespace common::hex {
 // The workstation and the firmware updater read the same file kinds with a
 // few differences; everything else about the readers is shared.
 struct ReaderRules {
-  // Updater: records of a type other than 00 are passed over. Workstation:
-  // they refuse the file (extended addresses are not supported there).
+  // Updater: extended segment and linear address records (02, 04) move the
+  // data after them, data past 0xFFFF refuses the file, and other record
+  // types are passed over. Workstation: any record of a type other than 00
+  // refuses the file (extended addresses are not supported there).
   bool pass_over_other_record_types;
   // Longest binary file that is read at all; a longer one counts as empty.
   std::uint32_t max_binary_bytes;

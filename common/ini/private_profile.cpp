@@ -25,6 +25,7 @@ std::string PrivateProfile::ReadString(std::string_view section, std::string_vie
 }
 
 std::string PrivateProfile::Update(const std::function<void(ProfileDocument&)>& change) {
+  const auto lock = held_.expired() ? Hold() : nullptr;
   const auto file = files::ReadWholeFile(path_);
   if (file.status == files::FileContents::Status::kCannotOpen && std::filesystem::exists(path_)) {
     // Rewriting a file we cannot read would throw its contents away.
@@ -35,6 +36,12 @@ std::string PrivateProfile::Update(const std::function<void(ProfileDocument&)>& 
   change(document);
   const std::string text = document.Serialize();
   return files::WriteFileAtomically(path_, text);
+}
+
+std::shared_ptr<const files::FileLock> PrivateProfile::Hold() {
+  auto lock = std::make_shared<const files::FileLock>(path_);
+  held_ = lock;
+  return lock;
 }
 
 std::string PrivateProfile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/files/file_lock.h"
 #include "common/ini/profile_document.h"
 
 namespace common::ini {
@@ -15,7 +17,8 @@ namespace common::ini {
 // Like the platform's profile functions, every call reads the file afresh
 // and every write rewrites it, so two programs sharing a file see each
 // other's changes; a write goes through a temporary file and a rename, so a
-// crash never leaves a half-written file.
+// crash never leaves a half-written file, and holds an advisory lock from
+// its read to its rename, so two programs saving at once keep both changes.
 class PrivateProfile {
  public:
   explicit PrivateProfile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -37,8 +40,16 @@ class PrivateProfile {
   // Several changes in one rewrite (a page's save button writes dozens of keys).
   std::string Update(const std::function<void(ProfileDocument&)>& change);
 
+  // Holds the file's lock across several reads and a write that depends on
+  // them (a page loaded, changed and saved) until the result goes; the
+  // writes of this object meanwhile do not lock again. The lock covers the
+  // file's folder: meanwhile no other object may save a file there, or it
+  // would wait for this one forever.
+  [[nodiscard]] std::shared_ptr<const files::FileLock> Hold();
+
  private:
   std::filesystem::path path_;
+  std::weak_ptr<const files::FileLock> held_;
 };
 
 }  // namespace common::ini

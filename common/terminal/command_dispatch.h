@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -29,6 +30,23 @@ struct Watched {
 
 // Every program's exit code for a command line it cannot use.
 inline constexpr int kBadUsage = 2;
+// Every program's exit code when Ctrl-C (or a request to terminate) cut its
+// work short: what a shell reports for a process SIGINT ended.
+inline constexpr int kInterrupted = 130;
+
+// A number above 0, written as one ("nan" and "inf" are not). CLI11's own
+// check lets NaN through and prints its whole range in the error.
+inline CLI::Validator PositiveNumber() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value <= 0) {
+          return "expected a number above 0, not '" + text + "'";
+        }
+        return {};
+      },
+      "POSITIVE");
+}
 
 // Called on the application before its options and commands are added,
 // which take these settings over: exactly one command, and the program's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string_view>
@@ -29,6 +30,17 @@ namespace common::text {
   for (; at < text.size() && digit(text[at]) >= 0; ++at)
     value = value * 16 + static_cast<std::uint32_t>(digit(text[at]));
   return static_cast<std::uint8_t>(negative ? 0U - value : value);
+}
+
+// Whether `text` is a hexadecimal number as a user means one: digits 0-9 and
+// a-f (either case), an optional 0x before them, at most eight digits. Text
+// typed on a command line is checked with it, where ParseHexField would take
+// a slip for 0.
+[[nodiscard]] inline bool IsHexNumber(std::string_view text) {
+  constexpr std::size_t kMaxDigits = 8;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.empty() || text.size() > kMaxDigits) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace common::text

@@ -8,6 +8,7 @@
 #include "installer/cli/command.h"
 #include "installer/cli/parcelor_cli.h"
 #include "installer/cli/report.h"
+#include "installer/core/keil_directory.h"
 #include "installer/core/keil_installer.h"
 #include "installer/core/program_profile.h"
 #include "installer/core/tools_ini.h"
@@ -46,7 +47,7 @@ int Register(const KeilArguments& arguments, const CommandContext& context) {
   const core::PackageOutcome outcome = installer.Register(arguments.keil, vendor);
   nlohmann::json entries = nlohmann::json::array();
   if (outcome.ok()) {
-    for (const core::KeilEntry& entry : core::KeilEntries(arguments.keil, vendor)) {
+    for (const core::KeilEntry& entry : core::KeilEntries(core::KeilDirectoryForToolsIni(arguments.keil), vendor)) {
       const std::string key = std::string(entry.key_prefix) + "0";
       entries.push_back({{"section", entry.section}, {"key", key}, {"value", entry.value}});
       if (!context.options.json) context.out << '[' << entry.section << "] " << key << '=' << entry.value << '\n';

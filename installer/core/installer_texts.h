@@ -13,6 +13,9 @@ inline constexpr std::string_view kCopying = "开始根据您的选择拷贝相�
 inline constexpr std::string_view kInstalled = "安装成功，开始使用吧！";
 // Not among the original texts: the original reported success whatever happened.
 inline constexpr std::string_view kInstallFailed = "安装失败！";
+// Not among the original texts either: a folder without TOOLS.INI gets one,
+// which is right for a fresh Keil but also what a wrongly chosen folder gets.
+inline constexpr std::string_view kToolsIniCreated = "未找到TOOLS.INI，已在所选目录新建：%s";
 
 // Packing.
 inline constexpr std::string_view kPackDone = "测试结束！";

@@ -2,7 +2,9 @@
 
 #include "common/text/format.h"
 #include "installer/core/installer_texts.h"
+#include "installer/core/keil_directory.h"
 #include "installer/core/program_profile.h"
+#include "installer/core/staged_tree.h"
 #include "installer/core/tools_ini.h"
 
 namespace installer::core {
@@ -55,15 +57,39 @@ PackageOutcome KeilInstaller::RegisterUnguarded(const std::filesystem::path& kei
   if (const std::string refused = RefuseVendor(vendor); !refused.empty()) {
     return Failed(PackageOutcome::Failure(PackageStatus::kBadInput, refused));
   }
-  const std::string failed = RegisterEntries(ToolsIniPath(keil), KeilEntries(keil.string(), vendor));
+  const std::string failed = RegisterEntries(ToolsIniPath(keil), KeilEntries(KeilDirectoryForToolsIni(keil), vendor));
   if (!failed.empty()) return Failed(PackageOutcome::Failure(PackageStatus::kFailed, failed));
   return {};
+}
+
+// The package is decoded whole into a staging folder first; the driver
+// folder changes only once every file of it decoded.
+PackageOutcome KeilInstaller::ExtractStaged(const std::filesystem::path& target) {
+  const std::filesystem::path staging = StagingFolderFor(target);
+  std::error_code error;
+  std::filesystem::remove_all(staging, error);  // left by an install that was cut off
+  PackageOutcome outcome = store_.Extract(kInstalledFolder, staging);
+  if (!outcome.ok()) {
+    std::filesystem::remove_all(staging, error);
+    return outcome;
+  }
+  std::vector<std::string> failures = MoveStagedTree(staging, target);
+  if (failures.empty()) return outcome;
+  return Failed({PackageStatus::kFailed, std::move(failures), outcome.bytes});
 }
 
 PackageOutcome KeilInstaller::Install(const InstallRequest& request) {
   const Running running(busy_);
   if (!running.acquired()) return Failed(Busy());
-  PackageOutcome outcome = RegisterUnguarded(request.keil, request.vendor);
+  std::error_code error;
+  const std::filesystem::path keil = std::filesystem::absolute(request.keil, error);
+  const std::filesystem::path tools_ini = ToolsIniPath(keil);
+  const ToolsIniSnapshot before(tools_ini);
+  PackageOutcome outcome = RegisterUnguarded(keil, request.vendor);
+  // Creating the file is right for a fresh Keil, but a wrong folder looks the same.
+  if (outcome.ok() && !before.existed()) {
+    view_.AppendLog(common::text::Format(texts::kToolsIniCreated, tools_ini.string()));
+  }
   if (outcome.ok()) {
     view_.AppendLog(texts::kCountingSpace);
     store_.set_package(request.package);
@@ -75,9 +101,15 @@ PackageOutcome KeilInstaller::Install(const InstallRequest& request) {
     if (size != 0) {
       view_.AppendLog(SpaceNeeded(size));
       view_.AppendLog(texts::kCopying);
-      outcome = store_.Extract(kInstalledFolder, request.keil / request.vendor);
+      outcome = ExtractStaged(keil / request.vendor);
     }
     outcome.bytes = size;
+  }
+  if (!outcome.ok()) {
+    if (const std::string failed = before.Restore(); !failed.empty()) {
+      outcome.messages.push_back(failed);
+      view_.ShowMessageBox(failed);
+    }
   }
   view_.ReportProgress(Operation::kUnpack, ProgressCode::kClearSum, 0);
   view_.AppendLog(outcome.ok() ? texts::kInstalled : texts::kInstallFailed);

@@ -30,7 +30,9 @@ class KeilInstaller {
   // The install thread's work: registration, size, extraction, the log.
   // Anything that keeps the driver from working is a failure, logged as
   // such: TOOLS.INI not written, a package that cannot be read or lacks the
-  // folder "Custom", a file not extracted.
+  // folder "Custom", a file not extracted. A failed install leaves TOOLS.INI
+  // as it found it, and the driver folder too unless files were being moved
+  // into it.
   PackageOutcome Install(const InstallRequest& request);
 
   // The TOOLS.INI registration alone.
@@ -44,6 +46,7 @@ class KeilInstaller {
 
  private:
   PackageOutcome RegisterUnguarded(const std::filesystem::path& keil, std::string_view vendor);
+  PackageOutcome ExtractStaged(const std::filesystem::path& target);
   PackageOutcome Failed(PackageOutcome outcome);
 
   InstallerView& view_;

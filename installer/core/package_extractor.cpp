@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/files/staged_file.h"
+#include "common/files/temporary_files.h"
 #include "installer/core/budget_pool.h"
 #include "installer/core/file_times.h"
 #include "installer/core/lzma_codec.h"
@@ -39,6 +40,7 @@ class Extractor {
       return PackageOutcome::Failure(PackageStatus::kFailed,
                                      "cannot create " + target_.string() + ": " + error.message());
     }
+    common::files::RemoveStaleTemporaryFiles(target_, true);
     tree_.Walk(
         top_, [this](std::size_t index) { return Enter(index); }, [this](std::size_t index) { return Leave(index); });
     pool_.WaitForAll();

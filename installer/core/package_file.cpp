@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "common/files/temporary_files.h"
 #include "installer/core/installer_texts.h"
 #include "installer/core/package_extractor.h"
 #include "installer/core/package_reader.h"
@@ -86,6 +87,7 @@ PackageOutcome PackageFile::Pack(const std::filesystem::path& source) {
     if (!scanned) return failure;
     if (scanned->total >= kPackLimit)
       return PackageOutcome::Failure(PackageStatus::kBadInput, std::string(texts::kTooManyFiles));
+    common::files::RemoveStaleTemporaryFiles(package_.parent_path(), false);
     return WritePackage(package_, *scanned, owner_);
   });
 }

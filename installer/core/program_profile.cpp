@@ -1,10 +1,19 @@
 #include "installer/core/program_profile.h"
 
+#include <string>
+
 #include "installer/core/access_code.h"
 #include "installer/core/entry_name.h"
 #include "installer/core/utf16.h"
 
 namespace installer::core {
+namespace {
+
+// The longest folder name Windows (in UTF-16 units) and the usual POSIX file
+// systems (in bytes) take.
+constexpr std::size_t kMaxFolderName = 255;
+
+}  // namespace
 
 std::filesystem::path ProgramProfilePath(const std::filesystem::path& executable) {
   return std::filesystem::path(executable).replace_extension(".ini");
@@ -22,9 +31,14 @@ bool IsPowerUser(const common::ini::PrivateProfile& profile, std::string_view ac
 std::string RefuseVendor(std::string_view vendor) {
   const auto name = Utf8ToUtf16(vendor);
   if (!name) return "the vendor name \"" + std::string(vendor) + "\" is not UTF-8";
-  if (const std::string refused = RefuseFolderName(*name); !refused.empty()) {
-    return "the vendor name \"" + std::string(vendor) + "\" cannot name a folder: " + refused;
+  std::string refused = RefuseFolderName(*name);
+  // A quote would end the TOOLS.INI description early; a name longer than a
+  // folder name may be would fail only half-way through the install.
+  if (refused.empty() && vendor.find('"') != std::string_view::npos) refused = "a name with a double quote";
+  if (refused.empty() && (name->size() > kMaxFolderName || vendor.size() > kMaxFolderName)) {
+    refused = "a name longer than " + std::to_string(kMaxFolderName) + " characters";
   }
+  if (!refused.empty()) return "the vendor name \"" + std::string(vendor) + "\" cannot name a folder: " + refused;
   return {};
 }
 

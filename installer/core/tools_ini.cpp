@@ -60,4 +60,24 @@ std::string RegisterEntries(const fs::path& tools_ini, const std::array<KeilEntr
   return common::files::WriteFileAtomically(tools_ini, text);
 }
 
+ToolsIniSnapshot::ToolsIniSnapshot(fs::path tools_ini) : path_(std::move(tools_ini)) {
+  auto file = common::files::ReadWholeFile(path_);
+  std::error_code error;
+  readable_ = file.status == common::files::FileContents::Status::kRead;
+  existed_ = readable_ || fs::exists(path_, error);
+  if (readable_) bytes_ = std::move(file.bytes);
+}
+
+std::string ToolsIniSnapshot::Restore() const {
+  if (existed_ && !readable_) return {};
+  const auto now = common::files::ReadWholeFile(path_);
+  if (existed_) {
+    if (now.status == common::files::FileContents::Status::kRead && now.bytes == bytes_) return {};
+    return common::files::WriteFileAtomically(path_, bytes_);
+  }
+  std::error_code error;
+  fs::remove(path_, error);
+  return error ? "cannot remove " + path_.string() + ": " + error.message() : std::string();
+}
+
 }  // namespace installer::core

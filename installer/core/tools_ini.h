@@ -38,4 +38,23 @@ void InsertEntry(common::ini::IniLines& ini, const KeilEntry& entry);
 [[nodiscard]] std::string RegisterEntries(const std::filesystem::path& tools_ini,
                                           const std::array<KeilEntry, 2>& entries);
 
+// TOOLS.INI as it was before an install touched it, put back when the
+// install fails: Keil must not be left pointing at a driver that is not there.
+class ToolsIniSnapshot {
+ public:
+  explicit ToolsIniSnapshot(std::filesystem::path tools_ini);
+
+  // Whether the file was there (and readable) when the snapshot was taken.
+  [[nodiscard]] bool existed() const { return existed_; }
+  // The file's bytes back, or no file where there was none; an empty string,
+  // else what failed.
+  [[nodiscard]] std::string Restore() const;
+
+ private:
+  std::filesystem::path path_;
+  bool existed_ = false;
+  bool readable_ = false;  // a file that could not be read was not touched either
+  std::string bytes_;
+};
+
 }  // namespace installer::core

@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
+#include "installer/core/keil_directory.h"
 #include "tests/installer/package_fixture.h"
 
 namespace installer::testing {
 namespace {
 
 const char* const kCdb0 = R"(CDB0=Custom\Custom.CDB ("Custom MCU Database"))";
+
+// A folder outside a Wine prefix as Wine shows it to Keil: below Z:.
+std::string AsWine(const fs::path& folder) {
+  std::string windows = "Z:" + folder.string();
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
+}
 
 class InstallTest : public PackageTest {
  protected:
@@ -35,7 +45,8 @@ TEST_F(InstallTest, RegistersUnpacksAndLogsAsTheWindowDoes) {
   const core::PackageOutcome outcome = Install();
   ASSERT_TRUE(outcome.ok()) << ::testing::PrintToString(view_.boxes);
   EXPECT_EQ(outcome.bytes, 524288U);
-  EXPECT_EQ(view_.log, (std::vector<std::string>{"正在计算总空间......", "需要空间大小：0.500 M",
+  EXPECT_EQ(view_.log, (std::vector<std::string>{"未找到TOOLS.INI，已在所选目录新建：" + (keil_ / "TOOLS.ini").string(),
+                                                 "正在计算总空间......", "需要空间大小：0.500 M",
                                                  "开始根据您的选择拷贝相关文件......", "安装成功，开始使用吧！"}));
   EXPECT_TRUE(view_.boxes.empty());
   using common::progress::Operation;
@@ -47,7 +58,7 @@ TEST_F(InstallTest, RegistersUnpacksAndLogsAsTheWindowDoes) {
   EXPECT_EQ(test_support::ReadFile(keil_ / "Custom/Bin51/MPT51.DLL"), std::string(124288, 'x'));
   EXPECT_FALSE(fs::exists(keil_ / "Custom/Extras")) << "only the folder Custom is installed";
   EXPECT_NE(ToolsIni().find(kCdb0), std::string::npos) << ToolsIni();
-  EXPECT_NE(ToolsIni().find("TDRV0=" + keil_.string() + R"(\Custom\Bin51\MPT51.DLL ("Custom Debug Driver"))"),
+  EXPECT_NE(ToolsIni().find("TDRV0=" + AsWine(keil_) + R"(\Custom\Bin51\MPT51.DLL ("Custom Debug Driver"))"),
             std::string::npos);
 }
 
@@ -102,12 +113,62 @@ TEST_F(InstallTest, AnUnusablePackageIsAFailureNotASuccess) {
     view_ = {};
     const core::PackageOutcome outcome = Install();
     EXPECT_FALSE(outcome.ok());
-    EXPECT_EQ(view_.log, (std::vector<std::string>{"正在计算总空间......", "安装失败！"}));
+    EXPECT_EQ(view_.log.back(), "安装失败！");
     if (!c.boxes.empty()) {
       EXPECT_EQ(view_.boxes, c.boxes);
     }
     EXPECT_EQ(view_.boxes.size(), std::max<std::size_t>(c.boxes.size(), 1));
-    EXPECT_NE(ToolsIni().find(kCdb0), std::string::npos) << "registration comes first";
+  }
+}
+
+// Keil must not be left pointing at a driver that is not there, nor the
+// driver folder hold a mix of two versions.
+TEST_F(InstallTest, AFailedInstallLeavesToolsIniAndTheDriverFolderAsTheyWere) {
+  const std::string tools_ini = "[C51]\r\nTDRV0=C:\\Keil\\Old\\Bin51\\MPT51.DLL (\"Old Debug Driver\")\r\n";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::string vendor;
+  };
+  const Case cases[] = {
+      {"a vendor name with a quote", [] {}, "Ac\"me"},
+      {"a vendor name no folder may have", [] {}, std::string(256, 'v')},
+      {"a package without a folder Custom",
+       [&] {
+         fs::remove_all(dir_ / "src/Custom");
+         MakeFile("Other/x.txt", "x");
+         ASSERT_TRUE(Pack().ok());
+       },
+       "Custom"},
+      {"a damaged package", [&] { WritePackage(Bytes(100, 0)); }, "Custom"},
+      {"a missing package", [&] { fs::remove(package_); }, "Custom"},
+      // The first file decodes, the second is damaged.
+      {"a package damaged half-way",
+       [&] {
+         HandPackage package;
+         package.records = {
+             {.name = u"Custom", .first_child = At(1), .attributes = 0x10},
+             {.name = u"Custom.CDB", .parent = At(0), .next_sibling = At(2), .content = "new database"},
+             {.name = u"MPT51.DLL", .parent = At(0), .content = "new driver"},
+         };
+         package.records[2].stream = Bytes(40, 0xFF);
+         WritePackage(package.Build());
+       },
+       "Custom"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("Keil/TOOLS.ini", tools_ini);
+    fs::create_directories(keil_ / "Custom");
+    dir_.Write("Keil/Custom/Custom.CDB", "old database");
+    c.spoil();
+    view_ = {};
+    EXPECT_FALSE(Install(c.vendor).ok());
+    EXPECT_EQ(view_.log.back(), "安装失败！");
+    EXPECT_EQ(ToolsIni(), tools_ini);
+    EXPECT_EQ(test_support::ReadFile(keil_ / "Custom/Custom.CDB"), "old database");
+    EXPECT_FALSE(fs::exists(keil_ / "Custom/MPT51.DLL"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(keil_), fs::directory_iterator()), 2) << "TOOLS.ini and Custom";
   }
 }
 
@@ -120,7 +181,8 @@ TEST_F(InstallTest, AnEmptyFolderCustomRegistersAndCopiesNothing) {
   const core::PackageOutcome outcome = Install();
   EXPECT_TRUE(outcome.ok());
   EXPECT_EQ(outcome.bytes, 0U);
-  EXPECT_EQ(view_.log, (std::vector<std::string>{"正在计算总空间......", "安装成功，开始使用吧！"}));
+  EXPECT_EQ(view_.log.back(), "安装成功，开始使用吧！");
+  EXPECT_EQ(view_.log.size(), 3U) << "TOOLS.INI created, counting, success";
   EXPECT_FALSE(fs::exists(keil_ / "Custom"));
   EXPECT_NE(ToolsIni().find(kCdb0), std::string::npos);
 }
@@ -147,6 +209,23 @@ TEST_F(InstallTest, OneOperationAtATime) {
   view_.on_log = {};
   EXPECT_TRUE(installer_.Pack(dir_ / "src", dir_ / "other.mpi").ok()) << "free again afterwards";
   EXPECT_EQ(view_.log.back(), "测试结束！");
+}
+
+// Keil runs under Wine here: TOOLS.INI gets the path Keil will see, not a
+// mix of "/" and "\\", and never a relative one.
+TEST(KeilDirectory, IsTheWindowsPathWineGivesIt) {
+  struct Case {
+    const char* keil;
+    const char* tools_ini;
+  };
+  const Case cases[] = {
+      {"/home/ann/.wine/drive_c/Keil_v5", R"(C:\Keil_v5)"},
+      {"/home/ann/.wine/drive_c", R"(C:\)"},
+      {"/home/ann/.wine/dosdevices/d:/Tools/Keil/", R"(D:\Tools\Keil)"},
+      {"/opt/keil", R"(Z:\opt\keil)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(core::KeilDirectoryForToolsIni(c.keil), c.tools_ini) << c.keil;
+  EXPECT_EQ(core::KeilDirectoryForToolsIni("Keil"), AsWine(fs::current_path() / "Keil"));
 }
 
 TEST(SpaceNeeded, MebibytesUpTo1024ThenGibibytes) {

@@ -1,5 +1,6 @@
 #include "updater/cli/update_session.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "common/hid/transport_choice.h"
@@ -13,7 +14,10 @@ namespace {
 using enum link::UpdateStatusCode;
 using std::chrono::milliseconds;
 
-constexpr const char* kOutcomeNames[] = {"succeeded", "failed", "bad-input", "no-adapter"};
+constexpr std::string_view kOutcomeNames[] = {"succeeded", "failed", "bad-input", "no-adapter"};
+// The adapter was there but stopped answering mid-update.
+constexpr std::string_view kTimeoutOutcome = "timeout";
+constexpr std::string_view kInterruptedOutcome = "interrupted";
 
 // The statuses that end an update, and the exit code each gives.
 struct UpdateEnd {
@@ -60,8 +64,18 @@ std::unique_ptr<UpdateSession> UpdateSession::Open(const CommandContext& context
 }
 
 bool UpdateSession::PumpUntil(const Done& done, milliseconds quiet) {
-  while (const auto event = core::PumpUpdateEvent(queue_, *updater_, quiet)) {
+  // Short waits, so that Ctrl-C is seen while the bootloader is silent too.
+  constexpr milliseconds kPoll(50);
+  milliseconds silent(0);
+  while (!ctrl_c_.pressed() && silent < quiet) {
+    const milliseconds wait = std::min(kPoll, quiet - silent);
+    const auto event = core::PumpUpdateEvent(queue_, *updater_, wait);
+    if (!event) {
+      silent += wait;
+      continue;
+    }
     if (done(*event)) return true;
+    silent = milliseconds(0);
   }
   return false;
 }
@@ -75,6 +89,10 @@ std::optional<int> UpdateSession::Connect() {
   }
   if (!PumpUntil([](const core::UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); },
                  timings_.answer_wait)) {
+    if (ctrl_c_.pressed()) {
+      outcome_ = kInterruptedOutcome;
+      return kInterrupted;  // nothing was written yet
+    }
     context_.err << "flashgate-cli: the bootloader did not answer the connect command\n";
     return kNoAdapter;
   }
@@ -94,9 +112,17 @@ int UpdateSession::Update(core::OpenedImage image) {
   // The thread is never silent for longer than one of its waits.
   const milliseconds quiet = timings_.erase_wait + timings_.answer_wait;
   if (!PumpUntil([&end](const core::UpdateQueue::Event& event) { return (end = EndOf(event)) != nullptr; }, quiet)) {
+    if (ctrl_c_.pressed()) {
+      context_.err << "flashgate-cli: interrupted: the adapter's firmware is now partly written; its bootloader "
+                      "stays, so run update again to finish it\n";
+      outcome_ = kInterruptedOutcome;
+      return kInterrupted;
+    }
     context_.err << "flashgate-cli: the update stopped reporting\n";
+    outcome_ = kTimeoutOutcome;
     return kNoAdapter;
   }
+  if (end->code == US_TIMEOUT) outcome_ = kTimeoutOutcome;
   // After a time-out the window reconnects; its lines belong to the story.
   if (end->code == US_TIMEOUT && updater_->link_open()) {
     PumpUntil([](const core::UpdateQueue::Event& event) { return IsStatus(event, US_CONNECTED); },
@@ -108,7 +134,8 @@ int UpdateSession::Update(core::OpenedImage image) {
 int UpdateSession::Report(int code, nlohmann::json extra) {
   if (!context_.options.json) return code;
   const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  nlohmann::json report{{"outcome", kOutcomeNames[code]},
+  const std::string_view by_code = code >= 0 && code < std::ssize(kOutcomeNames) ? kOutcomeNames[code] : "failed";
+  nlohmann::json report{{"outcome", outcome_.value_or(by_code)},
                         {"exit_code", code},
                         {"messages", view_.messages()},
                         {"length", updater_->image_length()},

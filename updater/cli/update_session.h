@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/hid/transport.h"
+#include "common/terminal/ctrl_c.h"
 #include "updater/cli/cli_view.h"
 #include "updater/cli/command.h"
 #include "updater/core/firmware_image.h"
@@ -38,11 +40,14 @@ class UpdateSession {
   // bootloader answered, else the exit code.
   std::optional<int> Connect();
   // Hands events to the updater until `done` holds after one. False when
-  // nothing arrived within `quiet`.
+  // nothing arrived within `quiet`, or on Ctrl-C.
   using Done = std::function<bool(const core::UpdateQueue::Event&)>;
   bool PumpUntil(const Done& done, std::chrono::milliseconds quiet);
 
   const CommandContext& context_;
+  common::terminal::CtrlC ctrl_c_;
+  // What --json reports when the exit code alone does not tell it.
+  std::optional<std::string_view> outcome_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   const core::UpdateTimings timings_;
   std::unique_ptr<common::hid::Transport> transport_;

@@ -1,5 +1,7 @@
 #include "workstation/cli/chip_option.h"
 
+#include <fmt/format.h>
+
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/init_parameters.h"
 
@@ -9,20 +11,27 @@ std::filesystem::path ParametersPath(const GlobalOptions& options) {
   return options.settings ? *options.settings / "Parameters.ini" : shell::ParametersIniPath();
 }
 
-std::optional<int> ResolveChip(const GlobalOptions& options, std::string& error) {
+ChipChoice ResolveChip(const GlobalOptions& options) {
   const auto& option = options.chip;
-  if (!option) return shell::ReadSavedIcType(common::ini::PrivateProfile(ParametersPath(options)));
+  if (!option) {
+    const auto path = ParametersPath(options);
+    const shell::SavedIcType saved = shell::ReadSavedIcType(common::ini::PrivateProfile(path));
+    if (!saved.ignored) return {saved.IC_type, {}, {}};
+    return {saved.IC_type,
+            {},
+            fmt::format("orvik-cli: {} holds m_ictype={}, which names no chip; using {} ({})", path.string(),
+                        *saved.ignored, saved.IC_type, shell::FindChip(saved.IC_type)->label)};
+  }
 
-  if (const shell::ChipEntry* chip = shell::FindChipByName(*option)) return chip->IC_type;
-  error = "--chip: no chip '" + *option + "' (see orvik-cli chips)";
-  return std::nullopt;
+  if (const shell::ChipEntry* chip = shell::FindChipByName(*option)) return {chip->IC_type, {}, {}};
+  return {std::nullopt, "--chip: no chip '" + *option + "' (see orvik-cli chips)", {}};
 }
 
 std::optional<int> ChosenChip(const CommandContext& context) {
-  std::string error;
-  const auto IC_type = ResolveChip(context.options, error);
-  if (!IC_type) context.err << error << '\n';
-  return IC_type;
+  const ChipChoice choice = ResolveChip(context.options);
+  if (!choice.warning.empty()) context.err << choice.warning << '\n';
+  if (!choice.IC_type) context.err << choice.error << '\n';
+  return choice.IC_type;
 }
 
 }  // namespace workstation::cli

@@ -12,10 +12,17 @@ namespace workstation::cli {
 // Parameters.ini in the --settings folder, else in the settings directory.
 [[nodiscard]] std::filesystem::path ParametersPath(const GlobalOptions& options);
 
+// The chip a command runs for.
+struct ChipChoice {
+  std::optional<int> IC_type;  // nullopt when --chip names no chip
+  std::string error;           // why not
+  std::string warning;         // the stored chip names no entry and was read as 0
+};
+
 // The IC_type for --chip N|LABEL; without the option, the chip the workstation
-// last closed with. nullopt (with `error` set) for a value that names no chip.
-[[nodiscard]] std::optional<int> ResolveChip(const GlobalOptions& options, std::string& error);
-// The same, saying what is wrong on the command's stderr.
+// last closed with.
+[[nodiscard]] ChipChoice ResolveChip(const GlobalOptions& options);
+// The same, saying what is wrong (or was passed over) on the command's stderr.
 [[nodiscard]] std::optional<int> ChosenChip(const CommandContext& context);
 
 }  // namespace workstation::cli

@@ -1,5 +1,6 @@
 #include "workstation/cli/command_session.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "workstation/cli/chip_option.h"
@@ -14,6 +15,7 @@ using enum link::LinkStatusCode;
 
 const char* OutcomeName(int code) {
   constexpr const char* kNames[] = {"succeeded", "failed", "bad-input", "no-adapter"};
+  if (code == kInterrupted) return "interrupted";
   return code >= 0 && code < 4 ? kNames[code] : "failed";
 }
 
@@ -75,34 +77,45 @@ std::unique_ptr<CommandSession> CommandSession::Open(const CommandContext& conte
 std::optional<int> CommandSession::Connect() {
   std::optional<int> code;
   auto& link = workstation_->link();
-  Run([&] { workstation_->Discover(); },
-      [&](const link::LinkStatus& status) {
-        switch (status.code) {
-          case ST_NO_DEVICE:
-            code = kNoAdapter;
-            return true;
-          case ST_VERSION_OK:
-            return true;
-          case ST_VERSION_BAD:
-            code = kRefused;
-            return true;
-          default:
-            return false;
-        }
-      });
+  const int ran = Run([&] { workstation_->Discover(); },
+                      [&](const link::LinkStatus& status) {
+                        switch (status.code) {
+                          case ST_NO_DEVICE:
+                            code = kNoAdapter;
+                            return true;
+                          case ST_VERSION_OK:
+                            return true;
+                          case ST_VERSION_BAD:
+                            code = kRefused;
+                            return true;
+                          default:
+                            return false;
+                        }
+                      });
+  if (ran == kInterrupted) return ran;
   if (!link.is_open() && !code) code = kNoAdapter;
   if (link.version_text().empty() && !code) code = kNoAdapter;
   return code;
 }
 
-bool CommandSession::Pump(const Done& done, bool& stop) {
+CommandSession::Pumped CommandSession::Pump(const Done& done, bool& stop) {
+  // Short waits, so that Ctrl-C is seen while the adapter is silent too.
+  constexpr auto kPoll = std::chrono::milliseconds(50);
   const auto quiet = std::chrono::milliseconds(3 * context_.options.answer_wait_ms);
+  auto silent = std::chrono::milliseconds(0);
   for (;;) {
-    const auto event = workstation_->HandleNext(queue_, quiet);
-    if (!event) return false;
+    if (interrupted()) return Pumped::kInterrupted;
+    const auto wait = std::min(kPoll, quiet - silent);
+    const auto event = workstation_->HandleNext(queue_, wait);
+    if (!event) {
+      silent += wait;
+      if (silent >= quiet) return Pumped::kSilent;
+      continue;
+    }
+    silent = std::chrono::milliseconds(0);
     if (const auto* status = std::get_if<link::LinkStatus>(&*event)) {
       stop = done ? done(*status) : view_.finished();
-      return true;
+      return Pumped::kHandled;
     }
   }
 }
@@ -112,9 +125,14 @@ int CommandSession::Run(const std::function<void()>& start, const Done& done) {
   start();
   bool stop = done ? false : view_.finished();  // some chains end before any answer
   while (!stop) {
-    if (!Pump(done, stop)) {
-      view_.AppendMessage(operations::texts::kTimeout.Pick(context_.options.language));
-      return kNoAdapter;
+    switch (Pump(done, stop)) {
+      case Pumped::kHandled:
+        break;
+      case Pumped::kSilent:
+        view_.AppendMessage(operations::texts::kTimeout.Pick(context_.options.language));
+        return kNoAdapter;
+      case Pumped::kInterrupted:
+        return kInterrupted;
     }
   }
   if (!done) FinishExchange();
@@ -128,14 +146,15 @@ int CommandSession::Run(const std::function<void()>& start, const Done& done) {
 void CommandSession::FinishExchange() {
   bool stop = false;
   const Done exit_answer = [](const link::LinkStatus& status) { return status.code == ST_EXIT_PROG; };
-  while (!stop && Pump(exit_answer, stop)) {
+  while (!stop && Pump(exit_answer, stop) == Pumped::kHandled) {
   }
 }
 
 int CommandSession::Report(int code, nlohmann::json extra) {
   // The chip used becomes the default of the next run, as closing the window saves it.
   auto& parameters = workstation_->parameters();
-  if (shell::ReadSavedIcType(parameters) != IC_type()) shell::SaveIcType(parameters, IC_type());
+  const shell::SavedIcType saved = shell::ReadSavedIcType(parameters);
+  if (saved.ignored || saved.IC_type != IC_type()) shell::SaveIcType(parameters, IC_type());
   if (!context_.options.json) return code;
   const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   nlohmann::json report{{"outcome", OutcomeName(code)},

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/terminal/ctrl_c.h"
 #include "sim/sim_options.h"
 #include "workstation/cli/cli_view.h"
 #include "workstation/cli/command.h"
@@ -45,8 +46,8 @@ class CommandSession {
 
   // Starts an operation and handles events until `done` holds after one of
   // them (by default: the finish routine ran, and its exit answer came).
-  // Nothing for a few answer times ends the wait as a time-out. Returns the
-  // exit code the outcome gives.
+  // Nothing for a few answer times ends the wait as a time-out, Ctrl-C as an
+  // interruption. Returns the exit code the outcome gives.
   using Done = std::function<bool(const link::LinkStatus&)>;
   int Run(const std::function<void()>& start, const Done& done = {});
 
@@ -61,14 +62,20 @@ class CommandSession {
   DebugTerminalView& debug_view() { return debug_view_; }
   link::QueuedSink& queue() { return queue_; }
   [[nodiscard]] int IC_type() const { return workstation_->IC_type(); }
+  // Ctrl-C (or SIGTERM) came while the session lived; Run then returns kInterrupted.
+  [[nodiscard]] bool interrupted() const { return ctrl_c_.pressed(); }
 
  private:
+  enum class Pumped { kHandled, kSilent, kInterrupted };
+
   CommandSession(const CommandContext& context, const SessionRequest& request);
-  // Handles one programming status; false when nothing arrived in time.
-  bool Pump(const Done& done, bool& stop);
+  // Handles events until one programming status was handled, nothing came
+  // for a few answer times, or Ctrl-C.
+  Pumped Pump(const Done& done, bool& stop);
   void FinishExchange();
 
   const CommandContext& context_;
+  common::terminal::CtrlC ctrl_c_;
   const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   link::QueuedSink queue_;
   CliView view_;

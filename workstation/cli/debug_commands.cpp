@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/files/writable_folder.h"
+#include "common/terminal/command_dispatch.h"
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
 #include "workstation/cli/command_session.h"
@@ -39,19 +41,33 @@ int WithConnectedAdapter(const CommandContext& context, const SessionBody& body,
   return RunConnected(context, *IC_type, body, {std::move(csv_target), !context.options.json});
 }
 
+bool IsFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
 // --csv FILE, or a folder that takes the page's name for the time of the Pause.
 debugger::CsvTarget CsvTargetFor(const std::optional<std::string>& csv) {
   if (!csv) return {};  // nothing is saved
   const std::filesystem::path chosen = *csv;
   return [chosen](std::chrono::system_clock::time_point now) {
-    std::error_code error;
-    return std::filesystem::is_directory(chosen, error) ? chosen / debugger::SavedDataFileName(now) : chosen;
+    return IsFolder(chosen) ? debugger::FreeSavedDataPath(chosen, now) : chosen;
   };
+}
+
+// A run's records are worth more than the run: where they go is checked
+// before the adapter is touched.
+std::string CsvRefusal(const std::optional<std::string>& csv) {
+  if (!csv) return {};
+  const std::filesystem::path chosen = *csv;
+  const std::string refusal = common::files::CheckWritableFolder(IsFolder(chosen) ? chosen : chosen.parent_path());
+  return refusal.empty() ? refusal : "--csv: " + refusal;
 }
 
 int ExitCodeOf(debugger::RunFailure failure) {
   switch (failure) {
     case debugger::RunFailure::kRefused:
+    case debugger::RunFailure::kFrameErrors:
       return kRefused;
     case debugger::RunFailure::kTimedOut:
       return kNoAdapter;
@@ -93,7 +109,17 @@ int Stream(const DebugArguments& arguments, const CommandContext& context, Comma
   extra["frames"] = run.frames();
   extra["records"] = page.records().size();
   extra["csv"] = page.last_saved() ? page.last_saved()->string() : "";
+  extra["status"] = controls.status_text;
+  if (page.failure() == debugger::RunFailure::kFrameErrors) {
+    context.err << "no frame passed its check for " << context.options.answer_wait_ms * 3 << " ms: run ended ("
+                << controls.status_text << ")\n";
+  }
   if (const int failed = ExitCodeOf(page.failure()); failed != kSuccess) return failed;
+  // Without a count or a time, Ctrl-C is how a run ends; with one, it cut the run short.
+  if (run.interrupted() && (arguments.frames || arguments.seconds)) {
+    context.err << "interrupted after " << run.frames() << " frames\n";
+    return kInterrupted;
+  }
   if (arguments.csv && !page.records().empty() && !page.last_saved()) return kBadInput;  // the page said why
   if (arguments.csv && page.records().empty()) context.err << "no frame was recorded: no CSV file written\n";
   return kSuccess;
@@ -154,11 +180,12 @@ void AddDebugCommands(CLI::App& app, Commands& commands) {
   debug
       ->add_option("--supply", arguments->supply,
                    "Target supply: 3v or 5v from the adapter, or ext (default: BebugParameters/m_vcc)")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, std::int32_t>{{"3v", 0}, {"5v", 1}, {"ext", 2}}));
-  auto* frames =
-      debug->add_option("--frames", arguments->frames, "End the run after N frames")->check(CLI::PositiveNumber);
+      ->transform(CLI::CheckedTransformer(std::map<std::string, std::int32_t>{{"3v", 0}, {"5v", 1}, {"ext", 2}}))
+      ->option_text("3v|5v|ext");
+  auto* frames = debug->add_option("--frames", arguments->frames, "End the run after N frames")
+                     ->check(common::terminal::PositiveNumber());
   debug->add_option("--seconds", arguments->seconds, "End the run after streaming S seconds")
-      ->check(CLI::PositiveNumber)
+      ->check(common::terminal::PositiveNumber())
       ->excludes(frames);
   debug->add_option("--csv", arguments->csv,
                     "Save the records when the run ends, as a Pause with 保存数据 ticked does: to FILE, or into "
@@ -166,8 +193,13 @@ void AddDebugCommands(CLI::App& app, Commands& commands) {
   debug
       ->add_option("--data-kind", arguments->data_kind,
                    "What a frame's line lists: baseline, rawdata or differ (default: BebugParameters/m_data_type)")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"baseline", 0}, {"rawdata", 1}, {"differ", 2}}));
+      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"baseline", 0}, {"rawdata", 1}, {"differ", 2}}))
+      ->option_text("baseline|rawdata|differ");
   commands.push_back({debug, [arguments](const CommandContext& context) {
+                        if (const std::string refusal = CsvRefusal(arguments->csv); !refusal.empty()) {
+                          context.err << refusal << '\n';
+                          return static_cast<int>(kBadInput);
+                        }
                         return WithConnectedAdapter(
                             context,
                             [&](CommandSession& session, nlohmann::json& extra) {

@@ -4,13 +4,12 @@
 
 #include "workstation/cli/command.h"
 #include "workstation/cli/command_session.h"
-#include "workstation/cli/ctrl_c.h"
 
 namespace workstation::cli {
 
 // The debug page of a connected session, with this thread as the page's
 // thread: events and timers are handed to it as a window's message loop
-// would, and Ctrl-C ends the wait instead of the process.
+// would, and Ctrl-C (noted by the session) ends the wait instead of the process.
 class DebugRun {
  public:
   explicit DebugRun(CommandSession& session) : session_(session) {}
@@ -24,14 +23,13 @@ class DebugRun {
   // Ends a run as the window's shutdown does: Pause (which saves), then Stop.
   void EndRun();
 
-  [[nodiscard]] bool interrupted() const { return ctrl_c_.pressed(); }
+  [[nodiscard]] bool interrupted() const { return session_.interrupted(); }
   [[nodiscard]] int frames() const { return frames_; }  // DS_FRAME_OK handled
 
  private:
   void PumpOnce();
 
   CommandSession& session_;
-  CtrlC ctrl_c_;
   int frames_ = 0;
 };
 

@@ -148,7 +148,12 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
   return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
     session.operations().OpenFile(arguments.file);
     extra["length"] = session.buffers().write.length;
-    return session.Run([&] { session.operations().OneClickWrite(); });
+    const int code = session.Run([&] { session.operations().OneClickWrite(); });
+    if (code == kInterrupted) {
+      context.err << "orvik-cli: interrupted: the chip may now be partly erased or written; run program again to "
+                     "write it whole\n";
+    }
+    return code;
   });
 }
 

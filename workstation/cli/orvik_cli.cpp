@@ -15,12 +15,15 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
   app.add_option("--adapter", options.adapter, "Adapter: hid (USB), sim (simulated, in process) or tcp:HOST:PORT")
       ->capture_default_str();
   app.add_option("--chip", options.chip, "Chip by IC_type (0-13) or chip-list label; default: the last chip used");
-  app.add_option("--lang", options.language, "Language of the messages: zh or en")
-      ->transform(CLI::CheckedTransformer(
-                      std::map<std::string, common::text::Language>{{"zh", common::text::Language::kChinese},
-                                                                    {"en", common::text::Language::kEnglish}})
-                      // The values are bytes; listed as they are, they print as control characters.
-                      .description("value in {zh,en}"));
+  // Taken as text: CLI11 prints an enum's choices as "ENUM:value in {en->,zh-> }".
+  app.add_option_function<std::string>(
+         "--lang",
+         [&options](const std::string& language) {
+           options.language = language == "en" ? common::text::Language::kEnglish : common::text::Language::kChinese;
+         },
+         "Language of the messages: zh or en")
+      ->check(CLI::IsMember({"zh", "en"}))
+      ->option_text("zh|en");
   app.add_flag("--json", options.json, "Print the result as JSON");
   app.add_option("--settings", options.settings, "Folder holding Parameters.ini (default: the settings directory)");
   app.add_option("--answer-wait-ms", options.answer_wait_ms, "How long to wait for each answer of the adapter")

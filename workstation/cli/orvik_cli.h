@@ -2,14 +2,17 @@
 
 #include <ostream>
 
+#include "common/terminal/command_dispatch.h"
+
 namespace workstation::cli {
 
 // Exit codes shared by every command.
 enum ExitCode : int {
   kSuccess = 0,
-  kRefused = 1,    // the adapter or the target refused
-  kBadInput = 2,   // bad usage, or a file that was refused or could not be read
-  kNoAdapter = 3,  // no adapter, or it stopped answering
+  kRefused = 1,                                   // the adapter or the target refused
+  kBadInput = 2,                                  // bad usage, or a file that was refused or could not be read
+  kNoAdapter = 3,                                 // no adapter, or it stopped answering
+  kInterrupted = common::terminal::kInterrupted,  // Ctrl-C cut the work short
 };
 
 // The whole command line, with its output streams passed in so tests can run

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text/hex_field.h"
 #include "workstation/chippages/chip_pages.h"
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
@@ -33,6 +34,7 @@ struct LoadedPage {
   int IC_type = 0;
   std::unique_ptr<chippages::ChipPages> pages;
   common::ini::PrivateProfile parameters{""};
+  std::shared_ptr<const common::files::FileLock> hold;
   chippages::ChipPage* page = nullptr;
 };
 
@@ -40,11 +42,19 @@ struct LoadedPage {
 // configuration page shows its trim-derived fields only after trim mode was
 // left, which one run cannot do.
 std::optional<LoadedPage> Load(const CommandContext& context, bool trim, std::string& error) {
-  const auto IC_type = ResolveChip(context.options, error);
-  if (!IC_type) return std::nullopt;
+  const ChipChoice choice = ResolveChip(context.options);
+  if (!choice.warning.empty()) context.err << choice.warning << '\n';
+  const auto IC_type = choice.IC_type;
+  if (!IC_type) {
+    error = choice.error;
+    return std::nullopt;
+  }
   LoadedPage loaded;
   loaded.IC_type = *IC_type;
   loaded.parameters = common::ini::PrivateProfile(ParametersPath(context.options));
+  // A save writes every key of the page as it was read: another save in
+  // between would be undone.
+  loaded.hold = loaded.parameters.Hold();
   loaded.pages = std::make_unique<chippages::ChipPages>(loaded.parameters, *IC_type, context.options.language);
   const chippages::PageKind kind = trim ? chippages::PageKind::kTrim : chippages::PageKind::kConfiguration;
   loaded.page = loaded.pages->Page(*IC_type, kind);
@@ -197,6 +207,10 @@ bool Assign(chippages::ChipPage& page, const std::string& assignment, std::strin
       page.Check(model->id, value == "1");
       return true;
     case chippages::ControlKind::kEdit:
+      if (!common::text::IsHexNumber(value)) {
+        error = name + ": '" + value + "' is not a hexadecimal number";
+        return false;
+      }
       page.SetText(model->id, value);
       return true;
   }

@@ -71,10 +71,15 @@ int Info(const VxArguments& arguments, const CommandContext& context) {
       images::OpenImageFile(*image, arguments.image, *IC_type, context.options.language);
   const auto& file = opened.production_file;
   const bool read = file && file->IC_type.has_value();
+  // An image the page would load is still no production file.
+  if (!file) context.err << arguments.image << ": not a production file (.vx, .nvx, .mvx)\n";
   if (context.options.json) {
-    nlohmann::json report{{"file", arguments.image},      {"ic_type", opened.IC_type},
-                          {"length", image->length},      {"checksum", image->checksum},
-                          {"loaded", image->file_loaded}, {"messages", NoticeTexts(opened.notices)}};
+    nlohmann::json report{{"file", arguments.image},
+                          {"ic_type", opened.IC_type},
+                          {"length", image->length},
+                          {"checksum", image->checksum},
+                          {"loaded", read && image->file_loaded},
+                          {"messages", NoticeTexts(opened.notices)}};
     if (read && file->config_byte) report["cfg0"] = *file->config_byte;
     if (read && file->anti_serial_selection) report["anti_serial_selection"] = *file->anti_serial_selection;
     if (read) report["eeprom_block"] = file->eeprom_block_loaded;
@@ -100,7 +105,8 @@ void AddProductionFileCommands(CLI::App& app, Commands& commands) {
   create
       ->add_option("--mode", arguments->mode,
                    "Anti-serial-code mode of ZQ4905/ZQ4904/ZQ4903 files: normal (.mvx), high (.nvx) or none (.vx)")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"normal", 0}, {"high", 1}, {"none", 2}}));
+      ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"normal", 0}, {"high", 1}, {"none", 2}}))
+      ->option_text("normal|high|none");
   commands.push_back({create, [arguments](const CommandContext& context) { return Create(*arguments, context); }});
 
   CLI::App* info = vx->add_subcommand("info", "Open a production file as the programming page does");

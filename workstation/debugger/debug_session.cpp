@@ -46,7 +46,7 @@ constexpr Buttons kButtons[] = {
 
 CsvTarget SavedDataInSettingsDirectory() {
   return [](std::chrono::system_clock::time_point now) {
-    return common::files::SettingsDirectory() / SavedDataFileName(now);
+    return FreeSavedDataPath(common::files::SettingsDirectory(), now);
   };
 }
 
@@ -140,8 +140,10 @@ void DebugSession::Stop() {
   channels_ = 0;
   controls_.channels = 0;
   controls_.link_rate = 0;
-  controls_.status_text = texts::kFramesGood;
-  controls_.lamp = Lamp::kIdle;
+  // A run that frame errors ended keeps saying so until the next Start.
+  const bool frames_failed = failure_ == RunFailure::kFrameErrors;
+  controls_.status_text = frames_failed ? texts::kFrameError : texts::kFramesGood;
+  controls_.lamp = frames_failed ? Lamp::kFrameError : Lamp::kIdle;
   controls_.y_limits_enabled = true;
   controls_.modify_enabled = true;
   Enter(RunState::kIdle);
@@ -247,6 +249,8 @@ void DebugSession::OnTimer(DebugTimer timer) {
       settling_ = SettlingMark::kSettled;
       return;
     case DebugTimer::kWatchdog:
+      // Damaged frames are answers too, but a run of nothing else is no run.
+      if (run_ == RunState::kStreaming && controls_.status_text == texts::kFrameError) return OnFramesKeepFailing();
       return HandleStatus({DS_TIMEOUT, {}, std::nullopt});
     case DebugTimer::kStopAfterPause:
       if (run_ == RunState::kPaused) Stop();
@@ -339,17 +343,27 @@ void DebugSession::OnLinkFailed() {
 }
 
 // No command: the adapter is not answering. The Y-limit edits and "修改"
-// stay as they were until the next Start and Stop.
+// stay as they were until the next Start and Stop. What the run recorded is
+// saved as a Pause would save it: no later Pause comes to do it.
 void DebugSession::OnTimeout() {
   view_->StopTimer(DebugTimer::kWatchdog);
+  if (controls_.save_data) SaveRecords();
   view_->ShowMessageBox(texts::kTimeout);
   failure_ = RunFailure::kTimedOut;
   Enter(RunState::kIdle);
   view_->RefreshControls();
 }
 
+// The adapter still streams: the run ends as a tab switch ends it, which
+// tells the adapter to stop and saves what was recorded.
+void DebugSession::OnFramesKeepFailing() {
+  failure_ = RunFailure::kFrameErrors;
+  EndRun();
+}
+
+// Only a good frame keeps the watchdog waiting: frames that all fail their
+// check would otherwise keep a run going that records nothing.
 void DebugSession::OnFrameError() {
-  if (run_ == RunState::kStreaming) ExpectAnswer();
   controls_.status_text = texts::kFrameError;
   controls_.lamp = Lamp::kFrameError;
   view_->RefreshControls();

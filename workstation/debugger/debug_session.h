@@ -37,6 +37,9 @@ enum class RunFailure {
   kNone,
   kRefused,   // the supply or the link to the target failed
   kTimedOut,  // DS_TIMEOUT
+  // Frames kept coming but none passed its check for as long as the watchdog
+  // waits for a good one: the run ends with the page showing "帧错".
+  kFrameErrors,
 };
 
 // What the page's controls show.
@@ -59,7 +62,8 @@ struct DebugControls {
 
 // Where a Pause with "保存数据" ticked writes, given the time of the Pause.
 using CsvTarget = std::function<std::filesystem::path(std::chrono::system_clock::time_point)>;
-// The settings directory, under the name of the time at UTC+8.
+// The settings directory, under the name of the time at UTC+8 (with a
+// suffix when an earlier run of the same second took the name).
 [[nodiscard]] CsvTarget SavedDataInSettingsDirectory();
 
 struct DebugOptions {
@@ -158,6 +162,7 @@ class DebugSession {
   void OnLink(const common::hid::Report& answer);
   void OnLinkFailed();
   void OnTimeout();
+  void OnFramesKeepFailing();
   void OnFrameError();
   void OnFrame(const std::optional<link::TouchFrame>& frame);
   void OnParameters(const common::hid::Report& answer);

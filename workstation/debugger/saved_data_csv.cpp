@@ -77,6 +77,18 @@ std::string SavedDataFileName(std::chrono::system_clock::time_point now) {
                               parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
 
+std::filesystem::path FreeSavedDataPath(const std::filesystem::path& folder,
+                                        std::chrono::system_clock::time_point now) {
+  const std::filesystem::path named = folder / SavedDataFileName(now);
+  std::error_code error;
+  if (!std::filesystem::exists(named, error)) return named;
+  const std::string stem = named.stem().string();
+  for (int suffix = 2;; ++suffix) {
+    auto candidate = folder / common::text::Format("%s_%d.csv", stem.c_str(), suffix);
+    if (!std::filesystem::exists(candidate, error)) return candidate;
+  }
+}
+
 std::string SavedDataCsv(const RecordList& records, int IC_type) {
   const int channels = std::clamp(records.channels(), 0, static_cast<int>(common::wire::kMaxChannels));
   const bool flags = HasFlagColumn(IC_type);

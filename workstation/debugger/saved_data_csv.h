@@ -12,6 +12,12 @@ namespace workstation::debugger {
 // of `now` at UTC+8, without leading zeros.
 [[nodiscard]] std::string SavedDataFileName(std::chrono::system_clock::time_point now);
 
+// `folder` / SavedDataFileName(now), or, when a file of that name is there
+// (a run that ended in the same second), the first of "..SaveData_2.csv",
+// "..SaveData_3.csv", ... that is free.
+[[nodiscard]] std::filesystem::path FreeSavedDataPath(const std::filesystem::path& folder,
+                                                      std::chrono::system_clock::time_point now);
+
 // The whole file: two header lines, then one line per record numbered from
 // 0, with baselines, raw values and differ values in blocks of the records'
 // channel count, and the key flags for IC_type 3..9; lines end in CR LF.

@@ -1,11 +1,13 @@
 #include "workstation/images/open_image.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/hex/hex_dump.h"
 #include "common/hex/image_checksum.h"
 #include "common/hex/image_loader.h"
 #include "common/text/format.h"
+#include "workstation/images/image_texts.h"
 #include "workstation/shell/chip_catalogue.h"
 
 namespace workstation::images {
@@ -24,26 +26,41 @@ void CheckImageSize(WriteImage& image, const std::optional<SizeRule>& rule, comm
     outcome.notices.push_back(
         {Notice::Kind::kMessageList, common::text::Format(rule->checksum_format, image.checksum)});
     outcome.write_pane = common::hex::HexDump(bytes);
-  } else {
+  } else if (outcome.empty_load == EmptyLoad::kNoProgramData && image.length == 0) {
+    outcome.notices.push_back({Notice::Kind::kMessageBox, std::string(texts::kNoProgramData.Pick(language))});
+  } else if (outcome.empty_load != EmptyLoad::kReaderRefused) {
     outcome.notices.push_back({Notice::Kind::kMessageBox, std::string(rule->size_message.Pick(language))});
   }
 }
 
-std::int32_t LoadWriteImage(WriteImage& image, Notices& notices, std::optional<ProductionFileRead>& production_file) {
+common::hex::LoadResult LoadWriteImage(WriteImage& image, Notices& notices,
+                                       std::optional<ProductionFileRead>& production_file) {
   if (image.last_extension == "vx" || image.last_extension == "nvx" || image.last_extension == "mvx") {
     common::hex::Erase(image.buffer);
     production_file = ReadProductionFile(image.last_path, image.buffer);
     notices.insert(notices.end(), production_file->notices.begin(), production_file->notices.end());
-    return production_file->result;
+    // Without a message of its own, a 0 is a file too long to read.
+    return {production_file->result, {}, production_file->result == 0 && production_file->notices.empty()};
   }
   const auto result = common::hex::LoadImageFile(image.last_path, image.buffer, common::hex::kWorkstationRules);
   if (!result.message.empty()) notices.push_back({Notice::Kind::kMessageBox, std::string(result.message)});
-  return result.value;
+  return result;
 }
 
 void LoadLastFile(WriteImage& image, OpenImageOutcome& outcome) {
-  image.length =
-      common::hex::TrimmedLength(image.buffer, LoadWriteImage(image, outcome.notices, outcome.production_file));
+  const std::size_t said_before = outcome.notices.size();
+  const common::hex::LoadResult loaded = LoadWriteImage(image, outcome.notices, outcome.production_file);
+  image.length = common::hex::TrimmedLength(image.buffer, loaded.value);
+  // Only a file some reader took can be said to hold no program.
+  const bool read = image.last_extension == "hex" || image.last_extension == "bin" || outcome.production_file;
+  const bool reader_said =
+      std::any_of(outcome.notices.begin() + static_cast<std::ptrdiff_t>(said_before), outcome.notices.end(),
+                  [](const Notice& notice) { return notice.kind == Notice::Kind::kMessageBox; });
+  if (reader_said) {
+    outcome.empty_load = EmptyLoad::kReaderRefused;
+  } else if (read && image.length == 0 && !loaded.too_large) {
+    outcome.empty_load = EmptyLoad::kNoProgramData;
+  }
   outcome.page_effects.hex_reader_ran = image.last_extension == "hex";
   if (outcome.production_file && outcome.production_file->IC_type) outcome.IC_type = *outcome.production_file->IC_type;
 }

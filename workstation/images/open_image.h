@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/hex/load_result.h"
 #include "common/text/language.h"
 #include "workstation/images/production_file.h"
 #include "workstation/images/write_image.h"
@@ -21,9 +22,17 @@ struct ChipPageEffects {
   friend bool operator==(const ChipPageEffects&, const ChipPageEffects&) = default;
 };
 
+// Why a load left no image, beyond the chip's limit.
+enum class EmptyLoad {
+  kNone,
+  kReaderRefused,  // the reader showed its own message: the size message would only mislead
+  kNoProgramData,  // the file was read whole but holds nothing (empty, or only 0xFF bytes)
+};
+
 struct OpenImageOutcome {
   int IC_type = -1;  // after the load: a production file selects its own chip
   Notices notices;
+  EmptyLoad empty_load = EmptyLoad::kNone;
   std::string write_pane;  // hex dump of the accepted image, empty otherwise
   ChipPageEffects page_effects;
   std::optional<ProductionFileRead> production_file;  // what an opened production file asks of the pages
@@ -34,10 +43,12 @@ struct OpenImageOutcome {
 // when nothing usable was loaded, -1 when the file could not be opened or was
 // refused. Reader messages are appended to `notices`; a production file's
 // reading is kept in `production_file`.
-std::int32_t LoadWriteImage(WriteImage& image, Notices& notices, std::optional<ProductionFileRead>& production_file);
+common::hex::LoadResult LoadWriteImage(WriteImage& image, Notices& notices,
+                                       std::optional<ProductionFileRead>& production_file);
 
 // The size check after a load: within the limit, the checksum line and the
-// hex dump; otherwise the size message (in a message box).
+// hex dump; otherwise the size message (in a message box), unless the load
+// already said why nothing usable came of it.
 struct SizeRule {
   std::uint32_t limit;  // inclusive
   bool accepts_empty;

@@ -18,7 +18,8 @@ WorkstationSession::WorkstationSession(SessionOptions options, FrontEnd front)
 
 std::unique_ptr<WorkstationSession> WorkstationSession::Open(SessionOptions options, FrontEnd front,
                                                              std::string& error) {
-  const int IC_type = options.chip.value_or(shell::ReadSavedIcType(common::ini::PrivateProfile(options.parameters)));
+  const int IC_type =
+      options.chip.value_or(shell::ReadSavedIcType(common::ini::PrivateProfile(options.parameters)).IC_type);
   auto transport = common::hid::OpenTransport(
       options.adapter,
       [&] {
@@ -36,7 +37,7 @@ std::unique_ptr<WorkstationSession> WorkstationSession::Open(SessionOptions opti
                                                              std::unique_ptr<common::hid::Transport> transport) {
   std::unique_ptr<WorkstationSession> session(new WorkstationSession(std::move(options), front));
   WorkstationSession& s = *session;
-  const int IC_type = s.options_.chip.value_or(shell::ReadSavedIcType(s.parameters_));
+  const int IC_type = s.options_.chip.value_or(shell::ReadSavedIcType(s.parameters_).IC_type);
   s.transport_ = std::move(transport);
   s.state_.IC_type = IC_type;
   s.state_.language = s.options_.language;

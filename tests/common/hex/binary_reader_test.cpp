@@ -29,7 +29,9 @@ TEST_P(BinaryReaderSizeTest, ReadsUpToTheLimitOfItsProgram) {
   auto image = std::make_unique<ImageBuffer>();
   Erase(*image);
 
-  EXPECT_EQ(ReadBinaryFile(dir.Write("image.bin", bytes), *image, c.rules), (LoadResult{c.result, {}}));
+  // A file over the limit is passed over unread, which an empty file is not.
+  const bool too_large = c.size > c.rules.max_binary_bytes;
+  EXPECT_EQ(ReadBinaryFile(dir.Write("image.bin", bytes), *image, c.rules), (LoadResult{c.result, {}, too_large}));
   if (c.result > 0) {
     EXPECT_EQ(std::string(image->begin(), image->begin() + c.result), bytes);
   } else {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 
@@ -139,6 +140,35 @@ TEST(PrivateProfile, FailedWritesAreReportedAndLoseNothing) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 2U) << "no temporary file is left behind";
+}
+
+// Two programs saving at once: each read-modify-write waits for the other,
+// so no change is lost, whether the write is one call or a page held from
+// its read to its save.
+TEST(PrivateProfile, ConcurrentSavesLoseNoChange) {
+  test_support::TempDir dir;
+  constexpr int kSaves = 60;
+  const auto writer = [&](int id) {
+    PrivateProfile profile(dir / "Parameters.ini");
+    for (int save = 0; save < kSaves; ++save) {
+      ASSERT_EQ(profile.WriteIniInt("Writer" + std::to_string(id), "save" + std::to_string(save), save), "");
+      const auto hold = profile.Hold();
+      const std::int32_t count = profile.ReadInt("Shared", "count", 0);
+      ASSERT_EQ(profile.WriteIniInt("Shared", "count", count + 1), "");
+    }
+  };
+  std::thread first(writer, 1);
+  std::thread second(writer, 2);
+  first.join();
+  second.join();
+
+  const PrivateProfile profile(dir / "Parameters.ini");
+  EXPECT_EQ(profile.ReadInt("Shared", "count", 0), 2 * kSaves);
+  for (int id : {1, 2}) {
+    for (int save = 0; save < kSaves; ++save) {
+      EXPECT_EQ(profile.ReadInt("Writer" + std::to_string(id), "save" + std::to_string(save), -1), save);
+    }
+  }
 }
 
 }  // namespace

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <future>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/wire/bootloader_wire.h"
@@ -36,6 +40,13 @@ CliResult Cli(std::initializer_list<std::string> arguments) {
   std::ostringstream err;
   const int code = Run(static_cast<int>(argv.size()), argv.data(), out, err);
   return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
 }
 
 // A tapped simulated bootloader served on a loopback port.
@@ -164,6 +175,50 @@ TEST_F(FlashgateCliTest, HelpOnEveryCommandNamesTheGlobalOptions) {
     EXPECT_NE(result.out.find("Usage"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("--adapter"), std::string::npos) << result.out;
   }
+}
+
+// Bad and awkward input.
+
+// Data an extended address moves past 0xFFFF would land at 0 of the
+// adapter's own firmware: the file is refused before the bootloader is touched.
+TEST_F(FlashgateCliTest, AnImageWithDataPast64KIsRefused) {
+  const std::string upper = dir_.Write("upper.hex", ":020000040001F9\n:03000000616263D7\n:00000001FF\n").string();
+  const auto result = Cli({"update", upper, "--adapter", "tcp:127.0.0.1:1"});
+  EXPECT_EQ(result.code, kBadInput);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "暂不支持超过64k的文件！\n");
+}
+
+// Ctrl-C mid-update says where the adapter was left and how to finish; a
+// bootloader that stops answering mid-update is a time-out.
+TEST_F(FlashgateCliTest, AnInterruptedOrSilentUpdateSaysSo) {
+  ServedBootloader silent;
+  std::atomic<int> writes{0};
+  silent.peer().set_tamper([&](const Report& command, Report&) {
+    return command[1] != BOOT_WRITE || ++writes < 2;  // the second write is never answered
+  });
+  const auto timeout = Cli({"update", bin_, "--adapter", silent.address(), "--json", "--answer-wait-ms", "200"});
+  EXPECT_EQ(timeout.code, kNoAdapter);
+  EXPECT_EQ(nlohmann::json::parse(Lines(timeout.out).back())["outcome"], "timeout");
+
+  ServedBootloader held;
+  std::promise<void> waiting;
+  std::atomic<bool> told{false};
+  held.peer().set_tamper([&](const Report& command, Report&) {
+    if (command[1] != BOOT_WRITE) return true;
+    if (!told.exchange(true)) waiting.set_value();  // the update now waits for an echo that does not come
+    return false;
+  });
+  CliResult interrupted{};
+  std::thread run([&] { interrupted = Cli({"update", bin_, "--adapter", held.address(), "--json"}); });
+  ASSERT_EQ(waiting.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  std::raise(SIGINT);
+  run.join();
+  EXPECT_EQ(interrupted.code, kInterrupted);
+  EXPECT_EQ(nlohmann::json::parse(interrupted.out)["outcome"], "interrupted");
+  EXPECT_EQ(interrupted.err,
+            "flashgate-cli: interrupted: the adapter's firmware is now partly written; its bootloader stays, so run "
+            "update again to finish it\n");
 }
 
 }  // namespace

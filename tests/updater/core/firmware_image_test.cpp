@@ -32,12 +32,21 @@ TEST(FirmwareImage, LengthOrTheMessagesThatRefuseIt) {
       {"over.bin", std::string(0x10001, '\x5A'), 0, {kRefused}},
       {"blank.bin", std::string(64, '\xFF'), 0, {kRefused}},
       {"FW.HEX", Hex(IntelHexRecord(0, 0, data)), 2, {}},
-      // Extended addresses and start addresses are passed over; the data keeps its 16-bit address.
+      // An extended address inside 64 KiB and a start address load; the data keeps its 16-bit address.
       {"linear.hex",
-       Hex(IntelHexRecord(0, 4, std::vector<std::uint8_t>{0x00, 0x02}) + IntelHexRecord(0x8000, 0, data) +
+       Hex(IntelHexRecord(0, 4, std::vector<std::uint8_t>{0x00, 0x00}) + IntelHexRecord(0x8000, 0, data) +
            IntelHexRecord(0, 5, std::vector<std::uint8_t>{0, 0, 0x80, 0})),
        0x8002,
        {}},
+      // Data an extended address moves past 0xFFFF would be written at 0 of the adapter's firmware.
+      {"upper.hex",
+       Hex(IntelHexRecord(0, 4, std::vector<std::uint8_t>{0x00, 0x02}) + IntelHexRecord(0, 0, data)),
+       0,
+       {kRefused}},
+      {"segment.hex",
+       Hex(IntelHexRecord(0, 2, std::vector<std::uint8_t>{0x10, 0x00}) + IntelHexRecord(0, 0, data)),
+       0,
+       {kRefused}},
       // Bytes past 0xFFFF would leave the buffer: the file is refused as empty.
       {"beyond.hex", Hex(IntelHexRecord(0xFFFF, 0, data)), 0, {kRefused}},
       {"bad-sum.hex", ":02000000A0A1FF\n:00000001FF\n", 0, {"打开的文件校验有错误！", kRefused}},
@@ -60,7 +69,7 @@ TEST(FirmwareImage, DataKeepsItsAddressAndGapsStayErased) {
   test_support::TempDir dir;
   const std::vector<std::uint8_t> data{0x01, 0xFF, 0x02};
   const OpenedImage image = OpenFirmwareImage(dir.Write(
-      "gap.hex", Hex(IntelHexRecord(0, 4, std::vector<std::uint8_t>{0x00, 0x01}) + IntelHexRecord(0x10, 0, data))));
+      "gap.hex", Hex(IntelHexRecord(0, 4, std::vector<std::uint8_t>{0x00, 0x00}) + IntelHexRecord(0x10, 0, data))));
   ASSERT_EQ(image.length, 0x13U);
   EXPECT_EQ((*image.buffer)[0x0F], 0xFF);
   EXPECT_EQ((*image.buffer)[0x10], 0x01);

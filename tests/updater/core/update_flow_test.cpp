@@ -81,10 +81,20 @@ TEST_F(UpdateFlowTest, OneByteMoreIsRefusedAndNothingChanges) {
   EXPECT_TRUE(bootloader_->Sent(BOOT_ERASE).empty());
 }
 
+// An extended address record counts: inside 64 KiB the data lands where it
+// says; past 0xFFFF the file is refused, since the data would otherwise be
+// written at the bottom of the adapter's own firmware.
 TEST_F(UpdateFlowTest, AHexFileWithAnExtendedAddressRecordLandsAtItsSixteenBitAddresses) {
   Start();
   const std::vector<std::uint8_t> data{0x12, 0x34, 0x56};
-  const std::string hex = test_support::IntelHexRecord(0, 4, std::vector<std::uint8_t>{0x00, 0x01}) +
+  const std::string past = test_support::IntelHexRecord(0, 4, std::vector<std::uint8_t>{0x00, 0x01}) +
+                           test_support::IntelHexRecord(0x0040, 0, data) + ":00000001FF\n";
+  ASSERT_TRUE(Open("past.hex", past));
+  EXPECT_EQ(view_.boxes, std::vector<std::string>{"暂不支持超过64k的文件！"});
+  EXPECT_FALSE(updater_.StartUpdate());
+  EXPECT_TRUE(bootloader_->Sent(BOOT_ERASE).empty());
+
+  const std::string hex = test_support::IntelHexRecord(0, 4, std::vector<std::uint8_t>{0x00, 0x00}) +
                           test_support::IntelHexRecord(0x0040, 0, data) + ":00000001FF\n";
   ASSERT_TRUE(Open("fw.hex", hex));
   EXPECT_EQ(updater_.image_length(), 0x43U);

@@ -57,7 +57,7 @@ TEST_F(OrvikCliTest, RefusedOrUnreadableImagesExitWithTwo) {
   EXPECT_EQ(missing.code, kBadInput);
   const auto report = nlohmann::json::parse(missing.out);
   EXPECT_EQ(report["loaded"], false);
-  EXPECT_EQ(report["messages"], nlohmann::json::array({"文件打开错误！", "Error!The size of the file exceeds 16k!"}));
+  EXPECT_EQ(report["messages"], nlohmann::json::array({"文件打开错误！"})) << "no size message after the reader's";
 }
 
 TEST_F(OrvikCliTest, WithoutChipOptionTheLastChipUsedApplies) {

@@ -305,6 +305,43 @@ TEST_P(DebugSessionTest, ASilentAdapterTimesTheRunOut) {
   EXPECT_EQ(harness->adapter->Codes(2), (std::vector<int>{CMD_DEBUG_START, CMD_DEBUG_POWER})) << "no command";
 }
 
+// Damaged frames keep no run going: once the watchdog's time passes without
+// a good one, the run ends (Pause, then Stop) and the page keeps showing
+// "帧错"; the adapter still answers, so no time-out is claimed.
+TEST_P(DebugSessionTest, FramesThatKeepFailingEndTheRun) {
+  RunSetup setup{.IC_type = 5, .channels = 2};
+  setup.faults.bad_parity = true;
+  const auto harness = Open(setup);
+  auto& page = *harness->page;
+  ASSERT_TRUE(harness->StartRun());
+  ASSERT_TRUE(harness->PumpUntil([&] { return page.controls().status_text == texts::kFrameError; }));
+  page.OnTimer(DebugTimer::kWatchdog);
+  EXPECT_EQ(page.failure(), RunFailure::kFrameErrors);
+  EXPECT_EQ(page.run_state(), RunState::kPaused);
+  page.OnTimer(DebugTimer::kStopAfterPause);
+  EXPECT_EQ(page.run_state(), RunState::kIdle);
+  EXPECT_EQ(page.controls().status_text, texts::kFrameError);
+  EXPECT_EQ(page.controls().lamp, Lamp::kFrameError);
+  EXPECT_TRUE(harness->view.boxes.empty());
+  EXPECT_EQ(harness->adapter->Codes(6), (std::vector<int>{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_COMM,
+                                                          CMD_DEBUG_RESUME, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP}));
+}
+
+// A run the adapter abandons saves what it recorded, as a Pause would: no
+// Pause comes to do it.
+TEST_P(DebugSessionTest, ATimedOutRunSavesItsRecords) {
+  const auto harness = Open({.IC_type = 2, .channels = 1});
+  auto& page = *harness->page;
+  page.SetSaveData(true);
+  ASSERT_TRUE(harness->StartRun());
+  ASSERT_TRUE(harness->WaitForRecords(3));
+  page.OnTimer(DebugTimer::kWatchdog);
+  EXPECT_EQ(page.failure(), RunFailure::kTimedOut);
+  ASSERT_TRUE(page.last_saved());
+  const std::string saved = test_support::ReadFile(*page.last_saved());
+  EXPECT_GE(std::count(saved.begin(), saved.end(), '\n'), 2 + 3);
+}
+
 TEST_P(DebugSessionTest, EveryFrameRestartsTheWatchdogWhileTheRunStreams) {
   const auto harness = Open({.IC_type = 2, .channels = 1});
   auto& page = *harness->page;

@@ -182,7 +182,7 @@ class MainWindowTest : public QObject {
     ChooseByKeys(chips, 7);
     QVERIFY(ReadParameters(*dir_).find("m_ictype=5") != std::string::npos);  // saved only at close
     window_->close();
-    QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")), 7);
+    QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")).IC_type, 7);
   }
 
   // The adapter unplugged and plugged in again, as the device watch sees it.
@@ -367,7 +367,7 @@ class MainWindowTest : public QObject {
       TypeIntoCell(table, table->model()->index(2, 1), Qt::Key_1, Qt::Key_2);
       window_.reset();
       // Gone without a close (the program told to quit), it still saved the chip.
-      QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")), c.IC_type);
+      QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")).IC_type, c.IC_type);
     }
   }
 
@@ -417,7 +417,7 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(partway(), kWait);
     QVERIFY(progress->isVisible());
     window_->close();  // the test's time limit catches a window that waits for its transfer
-    QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")), 10);
+    QCOMPARE(shell::ReadSavedIcType(common::ini::PrivateProfile(*dir_ / "Parameters.ini")).IC_type, 10);
     window_.reset();
   }
 

@@ -73,20 +73,26 @@ TEST_F(OpenImageTest, SizeLimitIsInclusive) {
   }
 }
 
-TEST_F(OpenImageTest, NothingUsableLoadedShowsTheChipsSizeMessageAfterTheReaders) {
+// A file a reader refused is not also said to be too big, and one that holds
+// nothing is said to hold nothing.
+TEST_F(OpenImageTest, NothingUsableLoadedSaysWhyOnce) {
   struct Case {
     std::string name;
     std::string contents;
     Notices notices;
   };
   const Notice size{Kind::kMessageBox, "ZQ3150不支持超过16k的文件!"};
+  const Notice nothing{Kind::kMessageBox, "文件中没有程序数据!"};
   for (const Case& c : {
-           Case{"only-erased.hex", ":02000000FFFF00\n:00000001FF\n", {size}},
-           Case{"text.hex", "no records\n", {{Kind::kMessageBox, "文件不是HEX文件！"}, size}},
+           Case{"only-erased.hex", ":02000000FFFF00\n:00000001FF\n", {nothing}},
+           Case{"no-data.hex", ":00000001FF\n", {nothing}},
+           Case{"empty.bin", "", {nothing}},
+           Case{"blank.bin", std::string(0x4000, '\xFF'), {nothing}},
+           Case{"text.hex", "no records\n", {{Kind::kMessageBox, "文件不是HEX文件！"}}},
            Case{"wide.hex",
                 ":020000040000FA\n:0100000001FE\n:00000001FF\n",
-                {{Kind::kMessageBox, "不支持超过64K的文件!"}, size}},
-           Case{"bad.hex", ":0100000001FF\n:00000001FF\n", {{Kind::kMessageBox, "打开的文件校验有错误！"}, size}},
+                {{Kind::kMessageBox, "不支持超过64K的文件!"}}},
+           Case{"bad.hex", ":0100000001FF\n:00000001FF\n", {{Kind::kMessageBox, "打开的文件校验有错误！"}}},
            Case{"notes.txt", ":0100000001FE\n:00000001FF\n", {size}},
            Case{"full.bin", std::string(0x10000, 0), {size}},
        }) {
@@ -96,7 +102,7 @@ TEST_F(OpenImageTest, NothingUsableLoadedShowsTheChipsSizeMessageAfterTheReaders
     EXPECT_EQ(image_->length, 0U) << c.name;
   }
   const auto missing = Open(dir_ / "missing.bin", 3);
-  EXPECT_EQ(missing.notices, (Notices{{Kind::kMessageBox, "Bin文件打开错误!"}, size}));
+  EXPECT_EQ(missing.notices, (Notices{{Kind::kMessageBox, "Bin文件打开错误!"}}));
   EXPECT_EQ(image_->last_path, dir_ / "missing.bin") << "the choice is kept although its load failed";
 }
 

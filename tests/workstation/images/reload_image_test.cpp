@@ -40,7 +40,8 @@ TEST_F(ReloadImageTest, SizeCheckOfTheWriteDiffersFromTheOpenButtons) {
       // An empty image passes for IC_type 0..7 and is programmed as it is.
       {0, 0, Language::kEnglish, {{Kind::kMessageList, "打开文件的CheckSum值为：0xffffffff"}}},
       {7, 0, Language::kChinese, {{Kind::kMessageList, "打开文件的CheckSum值为：0xffffffff"}}},
-      {8, 0, Language::kEnglish, {{Kind::kMessageBox, "ZQ4902AM Error!The size of the file exceeds 16k!"}}},
+      // Above, an empty image is refused, as one holding nothing rather than as too big.
+      {8, 0, Language::kEnglish, {{Kind::kMessageBox, "The file holds no program data!"}}},
       // The ZQ3120 row has no English message here, and a lower-case checksum.
       {0, 16383, Language::kEnglish, {{Kind::kMessageBox, "ZQ3120A不支持超过16k的文件!"}}},
       {0, 2, Language::kChinese, {{Kind::kMessageList, "打开文件的CheckSum值为：0xffffffbd"}}},
@@ -70,12 +71,12 @@ TEST(EepromCellTest, AnEditLandsWhereTheChipKeepsItsEepromData) {
   };
   constexpr std::size_t kNowhere = 0;
   const Case cases[] = {
-      {11, 10, kNowhere, 10},                 // ZQ4904: the EEPROM write buffer
+      {11, 10, kNowhere, 10},  // ZQ4904: the EEPROM write buffer
       {13, 1023, kNowhere, 1023},
-      {7, 10, 0x9000 + 10, kNowhere},         // ZQ3106: inside the write buffer
+      {7, 10, 0x9000 + 10, kNowhere},  // ZQ3106: inside the write buffer
       {5, 2047, 0x9000 + 2047, kNowhere},
-      {1, 10, kNowhere, kNowhere},            // ZQ3101 has no EEPROM
-      {7, 2048, kNowhere, kNowhere},          // past the 2 KiB block
+      {1, 10, kNowhere, kNowhere},    // ZQ3101 has no EEPROM
+      {7, 2048, kNowhere, kNowhere},  // past the 2 KiB block
   };
   for (const Case& c : cases) {
     auto buffers = std::make_unique<ProgrammingBuffers>();

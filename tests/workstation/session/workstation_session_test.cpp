@@ -34,11 +34,12 @@ class TimerView final : public debugger::DebugView {
 // A session with a window-less front end, in front of a tapped simulated adapter.
 class SessionTest : public ::testing::Test {
  protected:
-  void Open(int IC_type, Language language = Language::kChinese) {
+  // Without a chip, the session takes the one Parameters.ini keeps.
+  void Open(std::optional<int> IC_type, Language language = Language::kChinese) {
     Close();
     queue_ = std::make_unique<link::QueuedSink>();
     sim::SimOptions simulated;
-    simulated.chip = IC_type;
+    simulated.chip = IC_type.value_or(0);
     simulated.frame_interval_us = 500;
     adapter_ = std::make_shared<test_support::TappedSimulator>(simulated);
     auto reach = test_support::ReachPeer(test_support::Via::kInProcess, adapter_);
@@ -150,9 +151,20 @@ TEST_F(SessionTest, ShutdownSavesTheChipAndTellsAnIdleAdapterToStopDebugging) {
   ASSERT_TRUE(Connected());
   session_->SelectChip(7);
   EXPECT_EQ(session_->Shutdown(), "");
-  EXPECT_EQ(shell::ReadSavedIcType(common::ini::PrivateProfile(dir_ / "Parameters.ini")), 7);
+  EXPECT_EQ(shell::ReadSavedIcType(common::ini::PrivateProfile(dir_ / "Parameters.ini")).IC_type, 7);
   EXPECT_EQ(Codes().back(), common::wire::CMD_DEBUG_STOP);
   EXPECT_FALSE(session_->link().is_open());
+}
+
+TEST_F(SessionTest, AStoredChipNoEntryHasStartsOnTheFirstChipAndIsMendedAtShutdown) {
+  for (const char* stored : {"99", "-1", "14"}) {
+    dir_.Write("Parameters.ini", std::string("[InitParameters]\r\nm_ictype=") + stored + "\r\n");
+    Open(std::nullopt);
+    EXPECT_EQ(session_->IC_type(), 0) << stored;
+    ASSERT_TRUE(Connected()) << stored;
+    EXPECT_EQ(session_->Shutdown(), "");
+    EXPECT_EQ(common::ini::PrivateProfile(dir_ / "Parameters.ini").ReadInt("InitParameters", "m_ictype", -2), 0);
+  }
 }
 
 TEST_F(SessionTest, ATabSwitchPausesAStreamingRunAndStopsItAfterTheWait) {

@@ -1,0 +1,22 @@
+#include "common/files/writable_folder.h"
+
+#include <cstring>
+
+#include "common/files/staged_file.h"
+
+namespace common::files {
+
+std::string CheckWritableFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder.empty() ? "." : folder, error)) {
+    return "no folder " + folder.string();
+  }
+  // The probe is a temporary file like any other, gone when `probe` goes.
+  StagedFile probe(folder / "probe");
+  if (const int failed = probe.Open(); failed != 0) {
+    return "cannot write into " + folder.string() + ": " + std::strerror(failed);
+  }
+  return {};
+}
+
+}  // namespace common::files

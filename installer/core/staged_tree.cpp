@@ -1,0 +1,40 @@
+#include "installer/core/staged_tree.h"
+
+#include <system_error>
+
+#include "installer/core/file_times.h"
+
+namespace installer::core {
+
+namespace fs = std::filesystem;
+
+fs::path StagingFolderFor(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".staging");
+}
+
+std::vector<std::string> MoveStagedTree(const fs::path& staging, const fs::path& target) {
+  std::vector<std::string> failures;
+  std::error_code error;
+  if (!fs::exists(target, error)) {
+    fs::rename(staging, target, error);
+    if (!error) return failures;
+  }
+  for (fs::recursive_directory_iterator entry(staging, error), end; !error && entry != end; entry.increment(error)) {
+    const fs::path place = target / fs::relative(entry->path(), staging);
+    std::error_code failed;
+    if (entry->is_directory(failed)) {
+      fs::create_directories(place, failed);
+    } else if (IsReadOnlyFile(place)) {
+      failures.push_back("cannot write " + place.string() + ": it is read-only; the old file is kept");
+      continue;
+    } else {
+      fs::rename(entry->path(), place, failed);
+    }
+    if (failed) failures.push_back("cannot write " + place.string() + ": " + failed.message());
+  }
+  if (error) failures.push_back("cannot read " + staging.string() + ": " + error.message());
+  fs::remove_all(staging, error);
+  return failures;
+}
+
+}  // namespace installer::core

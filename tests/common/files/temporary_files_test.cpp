@@ -1,0 +1,69 @@
+// Temporary files an interrupted program leaves: removed at once when the
+// program is interrupted, and, when it could not be, by a later run.
+#include "common/files/temporary_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "common/files/staged_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace common::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::size_t Entries(const fs::path& folder) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+  return count;
+}
+
+TEST(TemporaryFilesDeathTest, AnInterruptionRemovesTheFilesBeingWritten) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test_support::TempDir dir;
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    EXPECT_EXIT(
+        {
+          RemoveTemporaryFilesWhenInterrupted();
+          StagedFile first(dir / "driver.dll");
+          StagedFile second(dir / "database.cdb");
+          if (first.Open() != 0 || second.Open() != 0) std::_Exit(1);
+          std::raise(signal_number);
+          std::_Exit(2);
+        },
+        ::testing::KilledBySignal(signal_number), "");
+    EXPECT_EQ(Entries(dir.path()), 0U) << "signal " << signal_number;
+  }
+}
+
+TEST(TemporaryFiles, StaleOnesOfOursAreRemovedAndNoOtherFile) {
+  test_support::TempDir dir;
+  // A process id that no longer runs: a child that has ended.
+  const pid_t child = fork();
+  if (child == 0) std::_Exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+
+  fs::create_directories(dir / "Bin51");
+  const auto dead = dir.Write("Bin51/.MPT51.DLL." + std::to_string(child) + "-123.tmp", "cut off");
+  const auto live = dir.Write(".Custom.CDB." + std::to_string(getpid()) + "-7.tmp", "being written");
+  const auto other = dir.Write(".notes.tmp", "someone else's");
+  const auto plain = dir.Write("MPT51.DLL." + std::to_string(child) + "-123.tmp", "not hidden, not ours");
+
+  RemoveStaleTemporaryFiles(dir.path(), false);
+  EXPECT_TRUE(fs::exists(dead)) << "only the folder itself without `recursive`";
+  RemoveStaleTemporaryFiles(dir.path(), true);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(plain));
+}
+
+}  // namespace
+}  // namespace common::files
