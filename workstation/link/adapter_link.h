@@ -52,6 +52,11 @@ class AdapterLink {
   void StartEepromWrite();
   void StartEepromRead();
 
+  // The answer a transfer waits for will not come (a front end or a test
+  // knows it was lost): the wait ends now, as at its time limit, instead of
+  // after it.
+  void AnswerLost();
+
   // Set by the programming page while it handles a start notice.
   void SetTransferTotal(std::uint32_t total) { total_ = total; }
   void SetTransferSource(std::span<const std::uint8_t> source);
