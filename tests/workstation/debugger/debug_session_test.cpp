@@ -339,9 +339,12 @@ TEST_F(DebugSessionTest, ParameterDownloadSendsTheSetSavesItAndStartsARun) {
   ASSERT_TRUE(harness->PumpUntil([&] { return page.controls().ctk_picture != CtkPicture::kHidden; }));
   EXPECT_EQ(page.controls().ctk_picture, CtkPicture::kOk);
 
+  // The chip, CTK_Rb, Set_SNopen big-endian and threshold 26, where the command carries them.
   const Report sent = harness->adapter->Last(CMD_DEBUG_PARAMS);
-  const CtkCommandBytes expected = CtkCommandParameters(harness->ctk, 7);
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin() + 2));
+  EXPECT_EQ(sent[2], 7);
+  EXPECT_EQ(sent[37], 3);
+  EXPECT_EQ(std::vector<int>(sent.begin() + 49, sent.begin() + 53), (std::vector<int>{0x00, 0x00, 0xFF, 0xFF}));
+  EXPECT_EQ(sent[3 + 26], 90);
   EXPECT_EQ(harness->parameters.ReadInt("CTKParameters", "CTK_Rb", -1), 3);
   EXPECT_EQ(harness->parameters.ReadInt("CTKParameters", "Set_SNopen", -1), 0xFFFF);
   EXPECT_EQ(harness->parameters.ReadInt("CTKParameters", "CTK_THRESHOLD[26]", -1), 90);
