@@ -98,6 +98,15 @@ class TappedSimulator : public common::hid::ReportPeer {
     std::lock_guard lock(mutex_);
     return delivered_;
   }
+  // Waits (up to a safety cap) until the host was given `count` answers with `code`.
+  bool WaitForDelivered(std::uint8_t code, std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+      return static_cast<std::size_t>(std::count_if(delivered_.begin(), delivered_.end(), [code](const Report& report) {
+               return report[1] == code;
+             })) >= count;
+    });
+  }
 
  private:
   // What arrived once `enough` holds (a safety cap, not a delay).
@@ -126,12 +135,13 @@ class TappedSimulator : public common::hid::ReportPeer {
       std::lock_guard lock(mutex_);
       delivered_.push_back(changed);
     }
+    changed_.notify_all();
     host.deliver(changed);
   }
 
   std::shared_ptr<sim::SimulatedAdapter> sim_;
   mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;  // a report arrived
+  mutable std::condition_variable changed_;  // a report arrived or was delivered
   std::shared_ptr<Tamper> tamper_;
   Host host_;
   Report last_{};

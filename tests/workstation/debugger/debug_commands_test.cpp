@@ -36,11 +36,10 @@ ServedAdapter Serve(int chip, int channels = 6, sim::Faults faults = {}) {
   return ServedAdapter(std::make_shared<test_support::TappedSimulator>(options));
 }
 
-// Over TCP a report reaches the simulator a moment after the host sent it.
+// The host's reports since it connected, once `expected` came (over TCP a
+// report reaches the simulator a moment after the host sent it).
 std::uint32_t HostReports(ServedAdapter& served, std::uint32_t expected) {
-  for (int wait = 0; wait < 2000 && served.peer().sim().HostReports() < expected; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  (void)served.peer().Codes(expected);
   return served.peer().sim().HostReports();
 }
 
@@ -174,16 +173,21 @@ TEST_F(DebugCommandsTest, CtrlCEndsTheRunWithPauseAndStop) {
   const auto csv = dir_ / "interrupted.csv";
   CliResult result{};
   std::thread run([&] { result = Debug(served, 2, {"--csv", csv.string()}); });
-  HostReports(served, 5);  // the run streams once 0xB3, the host's fifth report, went out
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a few frames
+  // A few frames on their way; how many the run took before Ctrl-C is the
+  // machine's business, and every one printed is saved.
+  served.peer().WaitForDelivered(0xB3, 3);
   std::raise(SIGINT);
   run.join();
   EXPECT_EQ(result.code, kSuccess) << result.err;
   EXPECT_EQ(HostReports(served, 7), 7U) << "0xB4 and 0xB5 went out";
-  const std::string saved = test_support::ReadFile(csv);
-  EXPECT_EQ(saved.substr(0, saved.find("\r\n")), ",Baseline,,,,Rawdata,,,,Differ");
-  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<std::ptrdiff_t>(Lines(result.out).size() + 2))
-      << "every frame printed is saved";
+  const auto printed = Lines(result.out);
+  const auto sent = FirstSent(served, 2, 3, printed.size());
+  ASSERT_EQ(sent.size(), printed.size());
+  if (printed.empty()) {
+    EXPECT_FALSE(std::filesystem::exists(csv));
+  } else {
+    EXPECT_EQ(test_support::ReadFile(csv), debugger_test::ExpectedCsv(sent, 2, 3));
+  }
 }
 
 // How many frames the time lets in is the machine's business; whatever it
