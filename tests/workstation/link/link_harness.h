@@ -26,6 +26,11 @@ class LinkHarness {
     peer->WaitForConnects(1);
     sink.Clear();  // the tests look at what follows discovery
   }
+  // A script still running on the server's thread may call the link: the
+  // server ends first.
+  ~LinkHarness() { reach.server.reset(); }
+  LinkHarness(const LinkHarness&) = delete;
+  LinkHarness& operator=(const LinkHarness&) = delete;
   std::shared_ptr<ScriptedPeer> peer;
   PeerTransport reach;
   workstation::shell::WorkstationState state;

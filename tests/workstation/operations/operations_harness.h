@@ -129,9 +129,11 @@ class OperationsHarness {
                                                                                   parameters, view);
   }
   // A transfer thread waiting on a start notice must not outlive the page,
-  // and no answer may reach a tamper that calls the link once it goes.
+  // and no answer may reach a tamper that calls the link once it goes (over
+  // TCP the tamper runs on the server's thread, which ends first).
   ~OperationsHarness() {
     adapter->set_tamper({});
+    reach.server.reset();
     sink.Close();
   }
   OperationsHarness(const OperationsHarness&) = delete;
