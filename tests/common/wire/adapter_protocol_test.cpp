@@ -6,12 +6,9 @@
 // to the command built by hand from the row.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -122,7 +119,7 @@ const std::vector<Exchange>& CommandSet() {
   return rows;
 }
 
-// The debug page's timers are left to run out by themselves, never.
+// The debug page's timers never fire: no row waits for one.
 class SilentDebugView final : public workstation::debugger::DebugView {
  public:
   void ShowMessageBox(std::string_view) override {}
