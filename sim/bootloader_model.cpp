@@ -29,6 +29,9 @@ void BootloaderModel::Handle(const common::hid::Report& report, std::vector<comm
   answer[1] = report[1];
   switch (report[1]) {
     case wire::BOOT_CONNECT:
+      // Only the host that knows the key is greeted; stray reports are not.
+      if (report[2] != wire::kConnectKey) return;
+      break;
     case wire::BOOT_FINISH:
       break;
     case wire::BOOT_ERASE:

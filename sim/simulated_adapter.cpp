@@ -85,8 +85,9 @@ class Device : public std::enable_shared_from_this<Device> {
   SimClock::time_point connected_at_;
   SimClock::time_point next_frame_;
   std::deque<Outgoing> outgoing_;
-  Host host_;                // of the current connection
-  bool delivering_ = false;  // FromHost is handing answers over itself, outside the mutex
+  Host host_;                       // of the current connection
+  bool delivering_ = false;         // FromHost is handing answers over itself, outside the mutex
+  bool runner_delivering_ = false;  // the delivery thread is handing an item over, outside the mutex
   std::condition_variable delivered_;
   std::thread runner_;
 };
@@ -125,7 +126,7 @@ void Device::FromHost(const Report& report) {
   // An adapter without latency answers on the host's own thread when nothing
   // waits ahead of the answer: a hop through the delivery thread would cost
   // more than the rest of the round trip.
-  if (due <= arrival && outgoing_.empty() && !delivering_ && !unplugs_now && !answers.empty()) {
+  if (due <= arrival && outgoing_.empty() && !delivering_ && !runner_delivering_ && !unplugs_now && !answers.empty()) {
     delivering_ = true;
     const Host host = host_;
     lock.unlock();
@@ -174,6 +175,8 @@ void Device::Run(const Host& host, std::uint64_t session) {
     if (!outgoing_.empty() && outgoing_.front().due <= now) {
       const Outgoing item = outgoing_.front();
       outgoing_.pop_front();
+      // An answer to a report that arrives meanwhile must not overtake this one.
+      runner_delivering_ = true;
       lock.unlock();
       if (item.unplug) {
         host.unplug();
@@ -181,6 +184,7 @@ void Device::Run(const Host& host, std::uint64_t session) {
         host.deliver(item.report);
       }
       lock.lock();
+      if (session_ == session) runner_delivering_ = false;  // else Stop let the next connection go
       continue;
     }
     const bool streaming = streamer_.streaming() && !unplugged_;
@@ -208,6 +212,7 @@ void Device::Stop(std::unique_lock<std::mutex>& lock) {
   // No host callback may run once the host is let go.
   delivered_.wait(lock, [this] { return !delivering_; });
   ++session_;
+  runner_delivering_ = false;  // what the old thread still hands over is not the next connection's
   connected_ = false;
   host_ = {};
   outgoing_.clear();

@@ -14,10 +14,17 @@ constexpr std::size_t kCodeByte = 1;
 constexpr std::uint8_t kSuccess = 1;            // R[3] of 0xB1, R[2] of 0xB2
 constexpr std::uint8_t kFailure = 0;            // the same bytes when the supply or the link fails
 constexpr std::uint8_t kParamsAccepted = 0xAA;  // R[2] of 0xB6
+constexpr std::uint8_t kParamsRefused = 0x00;
 constexpr std::uint16_t kSerialBaud = 9600;
 constexpr std::uint16_t kIicKilohertz = 100;
 constexpr int kMaxCountByte = 0xFF;
 constexpr int kLastSerialChip = 2;  // IC_type 0..2 talk over a serial line, the others over IIC
+
+// The bytes of a 0xB6 download that carry no setting: OUT[41..44] 0xFF,
+// OUT[55..59] 0. A target given a shifted or torn set would take wrong values.
+constexpr std::size_t kParamsFillerFirst = 41, kParamsFillerEnd = 45;
+constexpr std::uint8_t kParamsFiller = 0xFF;
+constexpr std::size_t kParamsZeroFirst = 55, kParamsZeroEnd = 60;
 
 common::hid::Report AnswerTo(std::uint8_t code) {
   common::hid::Report answer{};
@@ -67,7 +74,7 @@ void TouchStreamer::Command(const common::hid::Report& command, std::vector<comm
       pattern_.Rewind();
       return;
     case wire::CMD_DEBUG_PARAMS:
-      answer[2] = kParamsAccepted;
+      answer[2] = ParametersFit(command) ? kParamsAccepted : kParamsRefused;
       break;
     default:
       return;
@@ -76,6 +83,16 @@ void TouchStreamer::Command(const common::hid::Report& command, std::vector<comm
 }
 
 bool TouchStreamer::streaming() const { return streaming_; }
+
+bool TouchStreamer::ParametersFit(const common::hid::Report& command) const {
+  const auto all = [&](std::size_t first, std::size_t end, std::uint8_t value) {
+    return std::all_of(command.begin() + first, command.begin() + end, [value](std::uint8_t b) { return b == value; });
+  };
+  // A set meant for another chip type is not the target's to take.
+  const bool for_this_chip = !options_.chip || command[2] == *options_.chip;
+  return for_this_chip && all(kParamsFillerFirst, kParamsFillerEnd, kParamsFiller) &&
+         all(kParamsZeroFirst, kParamsZeroEnd, 0);
+}
 
 bool TouchStreamer::LinkComesUp() const {
   return !options_.chip || serial_link_ == (*options_.chip <= kLastSerialChip);

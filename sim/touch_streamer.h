@@ -36,6 +36,8 @@ class TouchStreamer {
 
  private:
   [[nodiscard]] bool LinkComesUp() const;
+  // A 0xB6 download for this target with its fixed bytes in place.
+  [[nodiscard]] bool ParametersFit(const common::hid::Report& command) const;
 
   Options options_;
   int IC_type_ = 0;            // from 0xB0; picks the frame family and the direction of a touch

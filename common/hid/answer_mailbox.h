@@ -25,19 +25,34 @@ class AnswerMailbox {
     arrived_.notify_all();
   }
 
-  // Forgets an answer that nobody waited for.
+  // Forgets an answer that nobody waited for, and a loss declared for it.
   void Clear() {
     std::lock_guard lock(mutex_);
     answer_.reset();
     has_answer_ = false;
+    lost_ = false;
   }
 
-  // Takes the answer, waiting up to `limit`; nullopt on time-out or Stop().
+  // The answer of the wait under way (or of the next one) is known to be
+  // lost: that wait ends at once, as at its time limit.
+  void Lose() {
+    {
+      std::lock_guard lock(mutex_);
+      lost_ = true;
+    }
+    arrived_.notify_all();
+  }
+
+  // Takes the answer, waiting up to `limit`; nullopt on time-out, Lose() or Stop().
   std::optional<Report> Take(std::chrono::milliseconds limit) {
     SpinBriefly([this] { return has_answer_.load(std::memory_order_acquire); });
     std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, limit, [this] { return stopped_ || answer_.has_value(); });
+    arrived_.wait_for(lock, limit, [this] { return stopped_ || lost_ || answer_.has_value(); });
     if (stopped_) return std::nullopt;
+    if (lost_) {
+      lost_ = false;
+      return std::nullopt;
+    }
     auto answer = answer_;
     answer_.reset();
     has_answer_ = false;
@@ -58,6 +73,7 @@ class AnswerMailbox {
   std::condition_variable arrived_;
   std::optional<Report> answer_;
   std::atomic<bool> has_answer_{false};  // mirrors answer_ for the wait before the lock
+  bool lost_ = false;
   bool stopped_ = false;
 };
 

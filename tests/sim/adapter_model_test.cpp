@@ -62,17 +62,20 @@ void WriteImage(AdapterModel& adapter, std::uint8_t code, const std::vector<std:
   }
 }
 
-TEST(AdapterAnswers, VersionIsTheFirmwareTheWorkstationExpects) {
-  const Report command = HostReport(wire::CMD_GET_VERSION, {0xCD, 0xCD, 0xCD});
+// The answers a fault changes, beside the answers without it; the numbers
+// are the protocol's, not the shared header's.
+TEST(AdapterAnswers, VersionIsTheFirmwareTheWorkstationExpectsUnlessFaulted) {
+  const std::vector<std::uint8_t> expected{'V', 1, 0, 1, 1, 'a'};
+  const Report command = HostReport(0x7F, {0xCD, 0xCD, 0xCD});
   AdapterModel adapter(3, {});
   const Report answer = *Send(adapter, command);
-  EXPECT_EQ(answer[1], wire::CMD_GET_VERSION);
-  EXPECT_TRUE(std::equal(std::begin(wire::kExpectedFirmware), std::end(wire::kExpectedFirmware), answer.begin() + 2));
+  EXPECT_EQ(answer[1], 0x7F);
+  EXPECT_EQ(Bytes(answer, 2, 6), expected);
 
   AdapterModel outdated(3, FaultsFrom("bad-version"));
   const Report other = *Send(outdated, command);
-  EXPECT_EQ(other[1], wire::CMD_GET_VERSION);
-  EXPECT_FALSE(std::equal(std::begin(wire::kExpectedFirmware), std::end(wire::kExpectedFirmware), other.begin() + 2));
+  EXPECT_EQ(other[1], 0x7F);
+  EXPECT_NE(Bytes(other, 2, 6), expected);
 }
 
 TEST(AdapterAnswers, StatusBytesWithAndWithoutFaults) {
@@ -83,18 +86,18 @@ TEST(AdapterAnswers, StatusBytesWithAndWithoutFaults) {
     bool succeeds;
   };
   for (const auto& [faults, code, success, succeeds] : {
-           Case{"", wire::CMD_ENTER_PROG, wire::kInProgrammingMode, true},
-           Case{"prog-fail", wire::CMD_ENTER_PROG, wire::kInProgrammingMode, false},
+           Case{"", 0x81, 0x87, true},
+           Case{"prog-fail", 0x81, 0x87, false},
            // R[2] = 0x87 would say the target is still in programming mode.
-           Case{"", wire::CMD_EXIT_PROG, wire::kInProgrammingMode, false},
-           Case{"", wire::CMD_POWER_3V, wire::kPowerOk, true},
-           Case{"", wire::CMD_POWER_5V, wire::kPowerOk, true},
-           Case{"", wire::CMD_POWER_OFF, wire::kPowerOk, true},
-           Case{"power-fail", wire::CMD_POWER_3V, wire::kPowerOk, false},
-           Case{"power-fail", wire::CMD_POWER_5V, wire::kPowerOk, false},
-           Case{"power-fail", wire::CMD_POWER_OFF, wire::kPowerOk, true},
-           Case{"", wire::CMD_ERASE_INFO, 1, true},
-           Case{"", wire::CMD_ERASE_SYSTEM, 2, true},
+           Case{"", 0x87, 0x87, false},
+           Case{"", 0x8A, 0xAA, true},
+           Case{"", 0x8B, 0xAA, true},
+           Case{"", 0x8C, 0xAA, true},
+           Case{"power-fail", 0x8A, 0xAA, false},
+           Case{"power-fail", 0x8B, 0xAA, false},
+           Case{"power-fail", 0x8C, 0xAA, true},
+           Case{"", 0x88, 1, true},
+           Case{"", 0x91, 2, true},
        }) {
     AdapterModel adapter(11, FaultsFrom(faults));
     const Report answer = Ask(adapter, 11, HostReport(code));

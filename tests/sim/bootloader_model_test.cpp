@@ -38,7 +38,8 @@ Report WriteBlock(std::size_t address, std::uint8_t first_byte) {
 
 TEST(Bootloader, ConnectEraseFinish) {
   BootloaderModel bootloader;
-  EXPECT_EQ(Send(bootloader, HostReport(wire::BOOT_CONNECT, {wire::kConnectKey}))->at(1), wire::BOOT_CONNECT);
+  EXPECT_FALSE(Send(bootloader, HostReport(0xE0, {0xAB}))) << "a connect without its key is not answered";
+  EXPECT_EQ(Send(bootloader, HostReport(0xE0, {0xAA}))->at(1), 0xE0);
   Send(bootloader, WriteBlock(0, 0x10));
 
   const Report refused = *Send(bootloader, HostReport(wire::BOOT_ERASE, {0x41}));

@@ -227,18 +227,28 @@ TEST(SimulatedAdapter, DisconnectFaultUnplugsOnceAfterAnsweringReportK) {
   adapter.Disconnect();
 }
 
+// An answer still waiting for its time goes with the connection: the next
+// connection's first answer is its own, although the old one was due first.
+// (Should Disconnect come after the old answer's time, the host got it
+// before; the test then only shows that nothing reached it afterwards.)
 TEST(SimulatedAdapter, NoCallbackAfterDisconnectReturns) {
   SimOptions options;
   options.latency.fixed_us = 20000;
-  RecordingHost host;
+  RecordingHost first;
   SimulatedAdapter adapter(options);
-  adapter.Connect(host.Host());
+  adapter.Connect(first.Host());
   adapter.FromHost(HostReport(wire::CMD_READY));
   adapter.Disconnect();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_TRUE(host.received().empty()) << "the pending answer went with the connection";
+  const std::size_t delivered = first.received().size();
   adapter.FromHost(HostReport(wire::CMD_READY));
   EXPECT_EQ(adapter.HostReports(), 1U) << "reports after Disconnect are not taken";
+
+  RecordingHost second;
+  adapter.Connect(second.Host());
+  adapter.FromHost(HostReport(wire::CMD_GET_VERSION));
+  EXPECT_EQ(Codes(second.WaitFor(1)), std::vector<std::uint8_t>{wire::CMD_GET_VERSION});
+  adapter.Disconnect();
+  EXPECT_EQ(first.received().size(), delivered) << "nothing reached the first host after Disconnect returned";
 }
 
 TEST(SimulatedAdapter, DisconnectFromInsideTheUnplugCallback) {

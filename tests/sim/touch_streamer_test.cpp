@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sim/touch_pattern.h"
@@ -136,13 +137,54 @@ TEST(TouchStreamer, AnswersTheRunHandshake) {
            Case{Command(0xB1, 0), Answer(0xB1, {0, 1})},
            Case{Command(0xB1, 1), Answer(0xB1, {1, 1})},
            Case{Command(0xB1, 2), Answer(0xB1, {2, 1})},
-           Case{Command(0xB6, 5, 0x11), Answer(0xB6, {0xAA})},
        }) {
     TouchStreamer streamer({});
     const auto answers = Send(streamer, command);
     ASSERT_EQ(answers.size(), 1U) << "command " << int{command[1]};
     EXPECT_EQ(answers[0], answer) << "command " << int{command[1]};
     EXPECT_FALSE(streamer.streaming());
+  }
+}
+
+// A parameter set as the debug page lays it out for `IC_type`: settings in
+// 3..40 and 45..54 (any values), 0xFF in 41..44, 0 in 55..59, the package
+// in 60.
+Report Download(std::uint8_t IC_type) {
+  Report report{};
+  report[1] = 0xB6;
+  report[2] = IC_type;
+  for (std::size_t at = 3; at <= 40; ++at) report[at] = static_cast<std::uint8_t>(at);
+  for (std::size_t at = 41; at <= 44; ++at) report[at] = 0xFF;
+  for (std::size_t at = 45; at <= 54; ++at) report[at] = static_cast<std::uint8_t>(0x80 + at);
+  report[60] = 2;
+  return report;
+}
+
+TEST(TouchStreamer, TakesAParameterSetOnlyWhenItsFixedBytesAreInPlaceForItsChip) {
+  struct Case {
+    const char* name;
+    std::optional<int> chip;
+    Report command;
+    std::uint8_t result;  // R[2] of 0xB6: 0xAA taken
+  };
+  const auto changed = [](Report report, std::size_t at, std::uint8_t value) {
+    report[at] = value;
+    return report;
+  };
+  for (const Case& c : {
+           Case{"well formed", 5, Download(5), 0xAA},
+           Case{"no chip to compare with", std::nullopt, Download(9), 0xAA},
+           Case{"set for another chip", 5, Download(6), 0x00},
+           Case{"filler byte 41 not 0xFF", 5, changed(Download(5), 41, 0x00), 0x00},
+           Case{"filler byte 44 not 0xFF", 5, changed(Download(5), 44, 0xFE), 0x00},
+           Case{"byte 55 not 0", 5, changed(Download(5), 55, 0x01), 0x00},
+           Case{"byte 59 not 0", 5, changed(Download(5), 59, 0xFF), 0x00},
+       }) {
+    TouchStreamer streamer({.chip = c.chip});
+    const auto answers = Send(streamer, c.command);
+    ASSERT_EQ(answers.size(), 1U) << c.name;
+    EXPECT_EQ(answers[0], Answer(0xB6, {c.result})) << c.name;
+    EXPECT_FALSE(streamer.streaming()) << c.name;
   }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,12 +15,15 @@
 namespace test_support {
 
 // The simulated adapter (or bootloader) behind a tap: every report the host
-// writes is kept, and a test may change or swallow the simulator's answers
-// where it needs answer bytes the simulator does not give by itself.
+// writes and every answer the host is given are kept, and a test may change
+// or swallow the simulator's answers where it needs answer bytes the
+// simulator does not give by itself, or loses one on purpose.
 class TappedSimulator : public common::hid::ReportPeer {
  public:
   using Report = common::hid::Report;
-  // `command` is the host report being answered. Returning false swallows the answer.
+  // `command` is the host report being answered. Returning false swallows the
+  // answer. A tamper may keep state of its own (a count of answers): it is
+  // one object for all of them, called for one answer at a time.
   using Tamper = std::function<bool(const Report& command, Report& answer)>;
 
   explicit TappedSimulator(sim::SimOptions options) : sim_(std::make_shared<sim::SimulatedAdapter>(options)) {}
@@ -25,7 +31,7 @@ class TappedSimulator : public common::hid::ReportPeer {
 
   void set_tamper(Tamper tamper) {
     std::lock_guard lock(mutex_);
-    tamper_ = std::move(tamper);
+    tamper_ = tamper ? std::make_shared<Tamper>(std::move(tamper)) : nullptr;
   }
 
   common::hid::DeviceInfo Identity() const override { return sim_->Identity(); }
@@ -42,6 +48,7 @@ class TappedSimulator : public common::hid::ReportPeer {
       received_.push_back(report);
       last_ = report;
     }
+    changed_.notify_all();
     sim_->FromHost(report);
   }
   void Disconnect() override {
@@ -65,21 +72,54 @@ class TappedSimulator : public common::hid::ReportPeer {
     }
     return sent;
   }
-  [[nodiscard]] std::vector<std::uint8_t> Codes() const {
+  // The command codes the host sent, in order, once `count` came (over TCP a
+  // report reaches the simulator a moment after the host sent it).
+  [[nodiscard]] std::vector<std::uint8_t> Codes(std::size_t count = 0) const {
     std::vector<std::uint8_t> codes;
-    for (const Report& report : received()) codes.push_back(report[1]);
+    for (const Report& report : WaitForReceived([count](const auto& so_far) { return so_far.size() >= count; })) {
+      codes.push_back(report[1]);
+    }
     return codes;
+  }
+  // The latest report with this code, once there is one.
+  [[nodiscard]] Report Last(std::uint8_t code) const {
+    const auto has = [code](const Report& report) { return report[1] == code; };
+    const auto reports =
+        WaitForReceived([&](const auto& so_far) { return std::any_of(so_far.begin(), so_far.end(), has); });
+    const auto found = std::find_if(reports.rbegin(), reports.rend(), has);
+    return found == reports.rend() ? Report{} : *found;
   }
   void ForgetReceived() {
     std::lock_guard lock(mutex_);
     received_.clear();
   }
+  // What the host was given, in order, after any tampering.
+  [[nodiscard]] std::vector<Report> delivered() const {
+    std::lock_guard lock(mutex_);
+    return delivered_;
+  }
+  // Waits (up to a safety cap) until the host was given `count` answers with `code`.
+  bool WaitForDelivered(std::uint8_t code, std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+      return static_cast<std::size_t>(std::count_if(delivered_.begin(), delivered_.end(), [code](const Report& report) {
+               return report[1] == code;
+             })) >= count;
+    });
+  }
 
  private:
+  // What arrived once `enough` holds (a safety cap, not a delay).
+  std::vector<Report> WaitForReceived(const std::function<bool(const std::vector<Report>&)>& enough) const {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(10), [&] { return enough(received_); });
+    return received_;
+  }
+
   // The simulator answers the host's last report: without latency at once,
   // and the host sends nothing new before the answer came.
   void Forward(const Report& answer) {
-    Tamper tamper;
+    std::shared_ptr<Tamper> tamper;
     Report command{};
     Host host;
     {
@@ -89,16 +129,24 @@ class TappedSimulator : public common::hid::ReportPeer {
       host = host_;
     }
     Report changed = answer;
-    if (tamper && !tamper(command, changed)) return;
-    if (host.deliver) host.deliver(changed);
+    if (tamper && !(*tamper)(command, changed)) return;
+    if (!host.deliver) return;
+    {
+      std::lock_guard lock(mutex_);
+      delivered_.push_back(changed);
+    }
+    changed_.notify_all();
+    host.deliver(changed);
   }
 
   std::shared_ptr<sim::SimulatedAdapter> sim_;
   mutable std::mutex mutex_;
-  Tamper tamper_;
+  mutable std::condition_variable changed_;  // a report arrived or was delivered
+  std::shared_ptr<Tamper> tamper_;
   Host host_;
   Report last_{};
   std::vector<Report> received_;
+  std::vector<Report> delivered_;
 };
 
 }  // namespace test_support

@@ -98,6 +98,13 @@ bool AdapterLink::SendDebugResume(int channels) {
   return SendCommand(CMD_DEBUG_RESUME, parameters);
 }
 
+// Every transfer forgets a loss declared before it starts waiting (each
+// clears its mailbox first), so all four may hear of it.
+void AdapterLink::AnswerLost() {
+  for (common::hid::AnswerMailbox* mailbox : {&flash_write_, &flash_read_, &eeprom_write_, &eeprom_read_})
+    mailbox->Lose();
+}
+
 void AdapterLink::SetTransferSource(std::span<const std::uint8_t> source) {
   std::lock_guard lock(buffers_mutex_);
   source_ = source;

@@ -55,6 +55,12 @@ class AdapterLink {
   void StartEepromWrite();
   void StartEepromRead();
 
+  // The answer a transfer waits for will not come: the wait ends now, as at
+  // its time limit, instead of after it. For whoever drops answers on
+  // purpose (a test's tap), so that what a lost answer causes does not
+  // depend on how fast the machine is.
+  void AnswerLost();
+
   // Set by the programming page while it handles a start notice.
   void SetTransferTotal(std::uint32_t total) { total_ = total; }
   void SetTransferSource(std::span<const std::uint8_t> source);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "tests/common/hid/device_events.h"
 
@@ -69,12 +72,17 @@ TEST(PollingWatch, ReportsEachChangeButNotTheDevicesItStartedWith) {
   EXPECT_EQ(log.events().size(), 2U) << "a steady list reports nothing more";
 }
 
+// A watch that slept out its hour before going would hold its owner's
+// shutdown that long; the test gives it the patience of any other wait.
 TEST(PollingWatch, DestructionDoesNotWaitForTheNextLook) {
-  EventLog log;
-  PollingWatch watch(
-      {}, [] { return Devices{}; }, log.Callback(), std::chrono::hours(1));
-  // Leaving the scope must return at once; a watch that slept out its
-  // interval would hang here.
+  auto log = std::make_shared<EventLog>();
+  auto watch = std::make_shared<PollingWatch>(
+      Devices{}, [] { return Devices{}; }, log->Callback(), std::chrono::hours(1));
+  // Destroyed on a thread of its own, which a hanging watch may keep.
+  std::packaged_task<void()> destroy([watch = std::move(watch), log]() mutable { watch.reset(); });
+  auto destroyed = destroy.get_future();
+  std::thread(std::move(destroy)).detach();
+  EXPECT_EQ(destroyed.wait_for(kPatience), std::future_status::ready) << "the watch waited for its next look";
 }
 
 }  // namespace

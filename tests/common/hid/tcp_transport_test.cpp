@@ -228,13 +228,11 @@ TEST_F(TcpTransportTest, ASecondClientIsGreetedOnlyWhenTheFirstLeaves) {
   ExpectEcho(*device, 2);
 }
 
+// Port 1 is below the range the system hands out for port 0, which is
+// where every server of the tests listens; a port given back by a closed
+// server could be taken again by another test running beside this one.
 TEST(TcpTransport, FindsNothingWhereNobodyListens) {
-  std::string error;
-  std::uint16_t port = 0;
-  {
-    const Socket unused = ListenTcp("127.0.0.1", 0, error);
-    port = LocalPort(unused);
-  }
+  constexpr std::uint16_t port = 1;
   TcpTransport transport({"127.0.0.1", port}, kTestTimeouts);
   EXPECT_EQ(transport.Enumerate(), std::vector<DeviceInfo>{});
   EXPECT_NE(transport.last_error(), "");

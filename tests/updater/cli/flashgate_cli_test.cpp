@@ -113,6 +113,8 @@ TEST_F(FlashgateCliTest, ABadEchoFailsWithOneAndATimeOutWithThree) {
     testing::TappedBootloader::Tamper tamper;
     int code;
     std::vector<std::string> tail;
+    // The silent erase waits its time out; the other erase answer comes well within the default.
+    std::string erase_wait_ms = "2000";
   };
   const std::vector<Case> cases{
       {"bad echo",
@@ -125,12 +127,14 @@ TEST_F(FlashgateCliTest, ABadEchoFailsWithOneAndATimeOutWithThree) {
       {"silent erase",
        [](const Report& command, Report&) { return command[1] != BOOT_ERASE; },
        kNoAdapter,
-       {"等待数据超时,将重新建立通信!", "", "发现USB设备!", "建立通信成功!"}},
+       {"等待数据超时,将重新建立通信!", "", "发现USB设备!", "建立通信成功!"},
+       "100"},
   };
   for (const Case& c : cases) {
     ServedBootloader served;
     served.peer().set_tamper(c.tamper);
-    const auto result = Cli({"update", bin_, "--adapter", served.address(), "--json", "--erase-wait-ms", "100"});
+    const auto result =
+        Cli({"update", bin_, "--adapter", served.address(), "--json", "--erase-wait-ms", c.erase_wait_ms});
     EXPECT_EQ(result.code, c.code) << c.name << result.err;
     const auto messages = nlohmann::json::parse(result.out)["messages"].get<std::vector<std::string>>();
     ASSERT_GE(messages.size(), c.tail.size()) << c.name;

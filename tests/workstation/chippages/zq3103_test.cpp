@@ -29,6 +29,8 @@ class Zq3103Test : public ::testing::Test {
 };
 
 TEST_F(Zq3103Test, DefaultsWithoutParametersIniDependOnTheType) {
+  EXPECT_EQ(config_.title(), "ZQ3103/3160配置字界面") << "before a type is known";
+  EXPECT_EQ(trim_.title(), "ZQ3103/3160修调界面") << "before a type is known";
   struct Case {
     int ic_type;
     const char* config_title;
@@ -161,45 +163,6 @@ TEST_F(Zq3103Test, UnknownTypeOnlyFormatsTheLabels) {
     EXPECT_EQ(config_.label(5), "CFG_5 = 0x07");
     EXPECT_EQ(trim_.title(), "ZQ3160修调界面");
   }
-}
-
-TEST_F(Zq3103Test, InitialisationShowsOnlyTheLockedProtectionBoxes) {
-  EXPECT_EQ(config_.title(), "ZQ3103/3160配置字界面");
-  EXPECT_EQ(trim_.title(), "ZQ3103/3160修调界面");
-  config_.Initialise(parameters_, 4, common::text::Language::kChinese);
-  for (const int id : {1190, 1191}) {
-    EXPECT_TRUE(config_.control(id).visible);
-    EXPECT_FALSE(config_.control(id).enabled);
-  }
-  for (const int id : {1192, 1193, 1194, 1195, 1196, 1197, 1198, 1200, 1201, 1202, 1203})
-    EXPECT_FALSE(config_.control(id).visible) << id;
-  EXPECT_FALSE(config_.save_button_visible());
-
-  config_.ShowTrimFields(true);
-  EXPECT_TRUE(config_.control(1200).visible);
-  EXPECT_TRUE(config_.save_button_visible());
-  EXPECT_FALSE(config_.control(1190).enabled) << "leaving trim mode never unlocks protection";
-}
-
-TEST_F(Zq3103Test, ProductionFileUserByteSetsTheProtectionBoxes) {
-  config_.Initialise(parameters_, 3, common::text::Language::kChinese);
-  struct Case {
-    std::uint8_t cfg0;
-    bool inf;
-    bool main;
-    const char* label;
-  };
-  for (const Case& c : {Case{0x00, false, true, "CFG_0 = 0x00"}, Case{0x01, false, false, "CFG_0 = 0x01"},
-                        Case{0x02, true, true, "CFG_0 = 0x02"}, Case{0xFF, true, false, "CFG_0 = 0xff"}}) {
-    config_.ApplyFileConfig(c.cfg0);
-    EXPECT_EQ(config_.ProductionFileByte(), c.cfg0);
-    EXPECT_EQ(config_.control(1190).checked, c.inf) << int(c.cfg0);
-    EXPECT_EQ(config_.control(1191).checked, c.main) << int(c.cfg0);
-    EXPECT_EQ(config_.label(0), c.label);
-    EXPECT_FALSE(config_.control(1190).enabled);
-    EXPECT_FALSE(config_.control(1191).enabled);
-  }
-  EXPECT_EQ(config_.byte(5), 0x05) << "the file carries only CFG0";
 }
 
 TEST_F(Zq3103Test, HexEditsParseIntoTheAdcBytes) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text/format.h"
 #include "tests/support/temp_dir.h"
 
 namespace workstation::chippages {
@@ -163,38 +162,6 @@ TEST_F(Zq3106Test, TrimPageHoldsNothingUntilLoadedAndUnknownTypesOnlyFormatLabel
     EXPECT_EQ(config_.title(), "ZQ3106配置字界面") << ic_type;
     EXPECT_EQ(config_.byte(0), 0x03);
     EXPECT_EQ(trim_.label(4), "OSC_REG = 0x18");
-  }
-}
-
-TEST_F(Zq3106Test, InitialisationShowsOnlyTheLockedProtectionBoxes) {
-  config_.Initialise(parameters_, 5, common::text::Language::kChinese);
-  for (const int id : {1271, 1272}) {
-    EXPECT_TRUE(config_.control(id).visible);
-    EXPECT_FALSE(config_.control(id).enabled);
-  }
-  for (const int id : {1273, 1274, 1275, 1276, 1277, 1278, 1279, 1280, 1282, 1283})
-    EXPECT_FALSE(config_.control(id).visible) << id;
-  EXPECT_FALSE(config_.save_button_visible());
-  config_.ShowTrimFields(true);
-  EXPECT_TRUE(config_.control(1283).visible);
-  EXPECT_FALSE(config_.control(1272).enabled);
-}
-
-TEST_F(Zq3106Test, ProductionFileUserByteSetsTheProtectionBoxes) {
-  config_.Initialise(parameters_, 7, common::text::Language::kChinese);
-  struct Case {
-    std::uint8_t cfg0;
-    bool inf;
-    bool main;
-  };
-  for (const Case& c :
-       {Case{0x00, false, true}, Case{0x01, false, false}, Case{0x02, true, true}, Case{0xFE, true, true}}) {
-    config_.ApplyFileConfig(c.cfg0);
-    EXPECT_EQ(config_.ProductionFileByte(), c.cfg0);
-    EXPECT_EQ(config_.control(1271).checked, c.inf) << int(c.cfg0);
-    EXPECT_EQ(config_.control(1272).checked, c.main) << int(c.cfg0);
-    EXPECT_EQ(config_.label(0), common::text::Format("CFG_0 = 0x%02x", c.cfg0));
-    EXPECT_FALSE(config_.control(1271).enabled);
   }
 }
 

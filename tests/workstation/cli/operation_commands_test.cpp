@@ -81,6 +81,9 @@ TEST_F(OperationCommandsTest, ExitCodesFollowWhatWentWrong) {
     sim::Faults faults;
     int code;
     const char* last_line;
+    // Only the lost answer waits out its three answer times; the others
+    // keep the default, which no answer of the simulator comes near.
+    std::string answer_wait_ms = "1000";
   };
   sim::Faults refuse_flash, prog_fail, corrupt, bad_config, dropped_ready;
   refuse_flash.refuse_flash = true;
@@ -93,12 +96,13 @@ TEST_F(OperationCommandsTest, ExitCodesFollowWhatWentWrong) {
       {"no programming mode", prog_fail, kRefused, "进入烧录模式失败!"},
       {"read-back differs", corrupt, kRefused, "编程器:读FLASH CHECK出错，请重新连接烧录！"},
       {"configuration rejected", bad_config, kRefused, "配置字CRC校验错误!"},
-      {"lost answer", dropped_ready, kNoAdapter, "等待数据超时!"},
+      {"lost answer", dropped_ready, kNoAdapter, "等待数据超时!", "100"},
   };
   const auto image = Binary("fw.bin", 500);
   for (const Case& c : cases) {
     auto served = Serve(3, c.faults);
-    const auto result = Cli({"--adapter", served.address(), "--chip", "3", "--answer-wait-ms", "30", "program", image});
+    const auto result =
+        Cli({"--adapter", served.address(), "--chip", "3", "--answer-wait-ms", c.answer_wait_ms, "program", image});
     EXPECT_EQ(result.code, c.code) << c.name << '\n' << result.out;
     EXPECT_EQ(LastLine(result.out), c.last_line) << c.name;
   }

@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "common/ini/private_profile.h"
-#include "sim/simulated_adapter.h"
 #include "tests/support/peer_transport.h"
+#include "tests/support/sent_frames.h"
+#include "tests/support/tapped_simulator.h"
 #include "tests/workstation/cli/cli_fixture.h"
+#include "tests/workstation/debugger/expected_csv.h"
 #include "workstation/debugger/debug_texts.h"
 
 namespace workstation::cli {
@@ -19,24 +21,26 @@ namespace {
 
 namespace texts = debugger::texts;
 
-using ServedAdapter = test_support::Served<sim::SimulatedAdapter>;
+using ServedAdapter = test_support::Served<test_support::TappedSimulator>;
+using test_support::SentFrame;
+using test_support::SentFrames;
 
-// A simulated chip streaming a frame every millisecond, on a loopback port.
+// A simulated chip streaming a frame every millisecond, on a loopback port,
+// behind a tap that keeps the frames it sent.
 ServedAdapter Serve(int chip, int channels = 6, sim::Faults faults = {}) {
   sim::SimOptions options;
   options.chip = chip;
   options.channels = channels;
   options.faults = faults;
   options.frame_interval_us = 1000;
-  return ServedAdapter(std::make_shared<sim::SimulatedAdapter>(options));
+  return ServedAdapter(std::make_shared<test_support::TappedSimulator>(options));
 }
 
-// Over TCP a report reaches the simulator a moment after the host sent it.
+// The host's reports since it connected, once `expected` came (over TCP a
+// report reaches the simulator a moment after the host sent it).
 std::uint32_t HostReports(ServedAdapter& served, std::uint32_t expected) {
-  for (int wait = 0; wait < 2000 && served.peer().HostReports() < expected; ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return served.peer().HostReports();
+  (void)served.peer().Codes(expected);
+  return served.peer().sim().HostReports();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -46,15 +50,18 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Fixture(std::string_view name) {
-  return test_support::ReadFile(std::filesystem::path(ORVIK_FIXTURES_DIR) / "debugger" / name);
+// The first `count` frames the adapter sent, once it sent that many.
+std::vector<SentFrame> FirstSent(ServedAdapter& served, int IC_type, int channels, std::size_t count) {
+  auto sent = SentFrames(served.peer().delivered(), IC_type, channels);
+  if (sent.size() > count) sent.resize(count);
+  return sent;
 }
 
-// The first `records` records of a saved-data file, with its two header lines.
-std::string FirstRecords(const std::string& csv, int records) {
-  std::size_t end = 0;
-  for (int line = 0; line < records + 2; ++line) end = csv.find("\r\n", end) + 2;
-  return csv.substr(0, end);
+// "N,v0,v1,...": a record number and one value per channel, as a line shows them.
+std::string Line(std::size_t number, const std::vector<int>& values) {
+  std::string line = std::to_string(number);
+  for (const int value : values) line += "," + std::to_string(value);
+  return line;
 }
 
 class DebugCommandsTest : public CliTest {
@@ -71,19 +78,22 @@ TEST_F(DebugCommandsTest, StreamsALinePerFrameAndSavesTheRecordsAtTheEnd) {
   const auto csv = dir_ / "run.csv";
   const auto result = Debug(served, 5, {"--frames", "5", "--csv", csv.string()});
   ASSERT_EQ(result.code, kSuccess) << result.err;
-  const auto lines = Lines(result.out);
-  ASSERT_EQ(lines.size(), 5U);
-  EXPECT_EQ(lines[0], "0,2303,2007,2022,2031,2038,2047") << "record number, then the raw values";
-  EXPECT_EQ(lines[4].substr(0, 2), "4,");
-  EXPECT_EQ(test_support::ReadFile(csv), FirstRecords(Fixture("ic5_6ch_45_records.csv"), 5));
   EXPECT_EQ(HostReports(served, 7), 7U) << "version, 0xB0..0xB3, then Pause and Stop";
+  const auto sent = FirstSent(served, 5, 6, 5);
+  ASSERT_EQ(sent.size(), 5U);
+  std::vector<std::string> expected;
+  for (std::size_t frame = 0; frame < sent.size(); ++frame) expected.push_back(Line(frame, sent[frame].raw));
+  EXPECT_EQ(Lines(result.out), expected) << "record number, then the raw values";
+  EXPECT_EQ(test_support::ReadFile(csv), debugger_test::ExpectedCsv(sent, 5, 6));
 }
 
 TEST_F(DebugCommandsTest, DataKindChoosesWhatTheLinesList) {
   auto served = Serve(5);
   const auto differ = Debug(served, 5, {"--frames", "1", "--data-kind", "differ"});
   ASSERT_EQ(differ.code, kSuccess) << differ.err;
-  EXPECT_EQ(Lines(differ.out).at(0), "0,303,-3,2,1,-2,-3");
+  const auto sent = FirstSent(served, 5, 6, 1);
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(Lines(differ.out), std::vector<std::string>{Line(0, test_support::Differ(sent[0], 5))});
 }
 
 TEST_F(DebugCommandsTest, JsonPrintsAnObjectPerFrameThenTheReport) {
@@ -93,11 +103,13 @@ TEST_F(DebugCommandsTest, JsonPrintsAnObjectPerFrameThenTheReport) {
   ASSERT_EQ(result.code, kSuccess) << result.err;
   const auto lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 4U);
+  const auto sent = FirstSent(served, 12, 5, 3);
+  ASSERT_EQ(sent.size(), 3U);
   const auto first = nlohmann::json::parse(lines[0]);
   EXPECT_EQ(first["frame"], 0);
-  EXPECT_EQ(first["baseline"], nlohmann::json({2000, 2010, 2020, 2030, 2040}));
-  EXPECT_EQ(first["differ"], nlohmann::json({297, 3, -2, -1, 2})) << "baseline − raw for IC_type 12";
-  EXPECT_EQ(first["key_flags"], 1);
+  EXPECT_EQ(first["baseline"], nlohmann::json(sent[0].baseline));
+  EXPECT_EQ(first["differ"], nlohmann::json(test_support::Differ(sent[0], 12))) << "baseline − raw for IC_type 12";
+  EXPECT_EQ(first["key_flags"], sent[0].key_flags);
   const auto report = nlohmann::json::parse(lines[3]);
   EXPECT_EQ(report["outcome"], "succeeded");
   EXPECT_EQ(report["channels"], 5);
@@ -108,7 +120,7 @@ TEST_F(DebugCommandsTest, JsonPrintsAnObjectPerFrameThenTheReport) {
   const std::filesystem::path saved = report["csv"].get<std::string>();
   EXPECT_EQ(saved.parent_path(), dir_.path()) << "a folder takes the page's time-stamped name";
   EXPECT_TRUE(saved.filename().string().ends_with("-SaveData.csv"));
-  EXPECT_EQ(test_support::ReadFile(saved), FirstRecords(Fixture("ic12_5ch_45_records.csv"), 3));
+  EXPECT_EQ(test_support::ReadFile(saved), debugger_test::ExpectedCsv(sent, 12, 5));
 }
 
 TEST_F(DebugCommandsTest, FailuresPrintThePagesTextsAndTheirExitCodes) {
@@ -129,7 +141,7 @@ TEST_F(DebugCommandsTest, FailuresPrintThePagesTextsAndTheirExitCodes) {
       {"external supply", 1, 1, power_fail, {"--supply", "ext"}, kRefused, texts::kExternalSupplyMissing},
       {"IIC link", 0, 5, {}, {}, kRefused, texts::kIicLinkFailed},
       {"serial link", 5, 2, {}, {}, kRefused, texts::kSerialLinkFailed},
-      // Three answer times of silence: 0.3 s.
+      // The lost answer ends the run after three answer times of silence.
       {"silent adapter", 3, 3, lost_answer, {"--answer-wait-ms", "100"}, kNoAdapter, texts::kTimeout},
   };
   for (const Case& c : cases) {
@@ -153,7 +165,7 @@ TEST_F(DebugCommandsTest, YLimitsOfTheSettingsThatRefuseStartAreBadInput) {
   EXPECT_EQ(result.code, kBadInput);
   ASSERT_FALSE(result.err.empty());
   EXPECT_EQ(Lines(result.err).back(), texts::kBaselineLimits);
-  EXPECT_EQ(served.peer().HostReports(), 1U) << "only the version query went out";
+  EXPECT_EQ(served.peer().sim().HostReports(), 1U) << "only the version query went out";
 }
 
 TEST_F(DebugCommandsTest, CtrlCEndsTheRunWithPauseAndStop) {
@@ -161,24 +173,39 @@ TEST_F(DebugCommandsTest, CtrlCEndsTheRunWithPauseAndStop) {
   const auto csv = dir_ / "interrupted.csv";
   CliResult result{};
   std::thread run([&] { result = Debug(served, 2, {"--csv", csv.string()}); });
-  HostReports(served, 5);  // the run streams once 0xB3, the host's fifth report, went out
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a few frames
+  // A few frames on their way; how many the run took before Ctrl-C is the
+  // machine's business, and every one printed is saved.
+  served.peer().WaitForDelivered(0xB3, 3);
   std::raise(SIGINT);
   run.join();
   EXPECT_EQ(result.code, kSuccess) << result.err;
   EXPECT_EQ(HostReports(served, 7), 7U) << "0xB4 and 0xB5 went out";
-  const std::string saved = test_support::ReadFile(csv);
-  EXPECT_EQ(saved.substr(0, saved.find("\r\n")), ",Baseline,,,,Rawdata,,,,Differ");
-  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<std::ptrdiff_t>(Lines(result.out).size() + 2))
-      << "every frame printed is saved";
+  const auto printed = Lines(result.out);
+  const auto sent = FirstSent(served, 2, 3, printed.size());
+  ASSERT_EQ(sent.size(), printed.size());
+  if (printed.empty()) {
+    EXPECT_FALSE(std::filesystem::exists(csv));
+  } else {
+    EXPECT_EQ(test_support::ReadFile(csv), debugger_test::ExpectedCsv(sent, 2, 3));
+  }
 }
 
+// How many frames the time lets in is the machine's business; whatever it
+// is, each one printed is saved.
 TEST_F(DebugCommandsTest, SecondsEndTheRunAsFramesDo) {
   auto served = Serve(9, 2);
-  const auto result = Debug(served, 9, {"--seconds", "0.05"});
+  const auto csv = dir_ / "timed.csv";
+  const auto result = Debug(served, 9, {"--seconds", "0.05", "--csv", csv.string()});
   ASSERT_EQ(result.code, kSuccess) << result.err;
-  EXPECT_FALSE(result.out.empty()) << "frames came in the time";
   EXPECT_EQ(HostReports(served, 7), 7U) << "ended with Pause and Stop";
+  const auto printed = Lines(result.out);
+  const auto sent = FirstSent(served, 9, 2, printed.size());
+  ASSERT_EQ(sent.size(), printed.size());
+  if (printed.empty()) {
+    EXPECT_FALSE(std::filesystem::exists(csv));
+  } else {
+    EXPECT_EQ(test_support::ReadFile(csv), debugger_test::ExpectedCsv(sent, 9, 2));
+  }
 }
 
 TEST_F(DebugCommandsTest, CtkParamsDownloadsAndSavesTheSet) {

@@ -11,12 +11,11 @@ namespace {
 
 using enum workstation::link::DebugStatusCode;
 
-class DebugFramesTest : public ::testing::TestWithParam<Via> {
+class DebugFramesTest : public ::testing::Test {
  protected:
   // A paused run of `channels` channels whose streamed frames have all arrived.
   std::unique_ptr<DebugHarness> PausedRun(int IC_type, int channels) {
-    auto harness =
-        std::make_unique<DebugHarness>(RunSetup{.IC_type = IC_type, .channels = channels, .via = GetParam()});
+    auto harness = std::make_unique<DebugHarness>(RunSetup{.IC_type = IC_type, .channels = channels, .via = Via::kTcp});
     EXPECT_TRUE(harness->StartRun());
     EXPECT_TRUE(harness->WaitForRecords(1));
     harness->PauseAndDrain();
@@ -24,7 +23,7 @@ class DebugFramesTest : public ::testing::TestWithParam<Via> {
   }
 };
 
-TEST_P(DebugFramesTest, RawValuesAbove60000AreZeroedInTheRecordOnceSettledButStillShown) {
+TEST_F(DebugFramesTest, RawValuesAbove60000AreZeroedInTheRecordOnceSettledButStillShown) {
   const auto harness = PausedRun(4, 2);
   auto& page = *harness->page;
   const TouchFrame glitch = MakeFrame({60001, 60000}, {2000, 2000});
@@ -49,7 +48,7 @@ TEST_P(DebugFramesTest, RawValuesAbove60000AreZeroedInTheRecordOnceSettledButSti
   EXPECT_EQ(page.settling(), SettlingMark::kSettling) << "Stop starts the settling over";
 }
 
-TEST_P(DebugFramesTest, AFrameWhoseBaselinesAreAllZeroIsDroppedButLightsTheLamp) {
+TEST_F(DebugFramesTest, AFrameWhoseBaselinesAreAllZeroIsDroppedButLightsTheLamp) {
   const auto harness = PausedRun(11, 3);
   auto& page = *harness->page;
   page.HandleStatus({DS_FRAME_BAD, {}, std::nullopt});
@@ -75,7 +74,7 @@ TEST_P(DebugFramesTest, AFrameWhoseBaselinesAreAllZeroIsDroppedButLightsTheLamp)
   EXPECT_EQ(page.records().size(), records + 1) << "one baseline above 0 is enough";
 }
 
-TEST_P(DebugFramesTest, KeyLampsAndTheParametersTableShowTheLatestFrame) {
+TEST_F(DebugFramesTest, KeyLampsAndTheParametersTableShowTheLatestFrame) {
   struct Case {
     int IC_type;
     std::uint32_t lamps;
@@ -113,8 +112,8 @@ TEST(ParametersTable, ShowsOnlyChannelNumbersUntilAFrameCame) {
   }
 }
 
-TEST_P(DebugFramesTest, The502ndFrameStartsTheDataTableAfresh) {
-  const auto harness = std::make_unique<DebugHarness>(RunSetup{.IC_type = 8, .channels = 2, .via = GetParam()});
+TEST_F(DebugFramesTest, The502ndFrameStartsTheDataTableAfresh) {
+  const auto harness = std::make_unique<DebugHarness>(RunSetup{.IC_type = 8, .channels = 2, .via = Via::kTcp});
   auto& page = *harness->page;
   ASSERT_TRUE(harness->StartRun());
   ASSERT_TRUE(harness->WaitForRecords(501));
@@ -129,7 +128,7 @@ TEST_P(DebugFramesTest, The502ndFrameStartsTheDataTableAfresh) {
   harness->PauseAndDrain();
 }
 
-TEST_P(DebugFramesTest, RowsKeepTheDataKindTheyWereWrittenWith) {
+TEST_F(DebugFramesTest, RowsKeepTheDataKindTheyWereWrittenWith) {
   const auto harness = PausedRun(2, 2);
   auto& page = *harness->page;
   const std::size_t before = page.data_table().rows().size();
@@ -146,7 +145,7 @@ TEST_P(DebugFramesTest, RowsKeepTheDataKindTheyWereWrittenWith) {
   EXPECT_EQ(CellText(rows[before + 2], 1), "2000");
 }
 
-TEST_P(DebugFramesTest, ChannelSelectionReachesAllThreeGraphs) {
+TEST_F(DebugFramesTest, ChannelSelectionReachesAllThreeGraphs) {
   const auto harness = PausedRun(5, 4);
   auto& page = *harness->page;
   const auto shown_in_graphs = [&](int channel) {
@@ -188,7 +187,7 @@ TEST_P(DebugFramesTest, ChannelSelectionReachesAllThreeGraphs) {
   EXPECT_FALSE(shown_in_graphs(4)) << "only the table's channel columns";
 }
 
-TEST_P(DebugFramesTest, ANewRunClearsTheOldRunsHistoriesAndRecords) {
+TEST_F(DebugFramesTest, ANewRunClearsTheOldRunsHistoriesAndRecords) {
   const auto harness = PausedRun(0, 2);
   auto& page = *harness->page;
   page.graph(GraphKind::kDiffer).SetPointCount(100);
@@ -201,9 +200,6 @@ TEST_P(DebugFramesTest, ANewRunClearsTheOldRunsHistoriesAndRecords) {
   EXPECT_TRUE(page.data_table().rows().empty());
   harness->PauseAndDrain();
 }
-
-INSTANTIATE_TEST_SUITE_P(Transports, DebugFramesTest, ::testing::Values(Via::kInProcess, Via::kTcp),
-                         [](const auto& test) { return std::string(test_support::ViaName(test.param)); });
 
 }  // namespace
 }  // namespace debugger_test

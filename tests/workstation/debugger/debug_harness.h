@@ -7,19 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "common/hid/report_peer.h"
 #include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/sim_link.h"
+#include "tests/support/tapped_simulator.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/debugger/debug_pump.h"
 #include "workstation/debugger/debug_session.h"
@@ -55,60 +53,7 @@ class RecordingView final : public DebugView {
   [[nodiscard]] bool Runs(DebugTimer timer) const { return timers.contains(timer); }
 };
 
-// The simulated adapter with every report of the host kept.
-class TappedSimulator final : public common::hid::ReportPeer {
- public:
-  explicit TappedSimulator(sim::SimOptions options) : sim_(std::make_shared<sim::SimulatedAdapter>(options)) {}
-  ~TappedSimulator() override { sim_->Disconnect(); }
-
-  common::hid::DeviceInfo Identity() const override { return sim_->Identity(); }
-  void Connect(Host host) override { sim_->Connect(std::move(host)); }
-  void FromHost(const Report& report) override {
-    {
-      std::lock_guard lock(mutex_);
-      received_.push_back(report);
-    }
-    arrived_.notify_all();
-    sim_->FromHost(report);
-  }
-  void Disconnect() override { sim_->Disconnect(); }
-
-  [[nodiscard]] std::vector<Report> received() const {
-    std::lock_guard lock(mutex_);
-    return received_;
-  }
-  // The command codes the host sent, in order, once `count` came (over TCP
-  // a report reaches the simulator a moment after the host sent it).
-  [[nodiscard]] std::vector<int> Codes(std::size_t count = 0) const {
-    std::vector<int> codes;
-    for (const Report& report : Wait([count](const std::vector<Report>& reports) { return reports.size() >= count; })) {
-      codes.push_back(report[1]);
-    }
-    return codes;
-  }
-  // The latest report with this code, once there is one.
-  [[nodiscard]] Report Last(std::uint8_t code) const {
-    const auto reports = Wait([code](const std::vector<Report>& so_far) {
-      return std::any_of(so_far.begin(), so_far.end(), [code](const Report& report) { return report[1] == code; });
-    });
-    const auto found =
-        std::find_if(reports.rbegin(), reports.rend(), [code](const Report& report) { return report[1] == code; });
-    return found == reports.rend() ? Report{} : *found;
-  }
-
- private:
-  // What arrived once `enough` holds (a safety cap, not a delay).
-  std::vector<Report> Wait(const std::function<bool(const std::vector<Report>&)>& enough) const {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, std::chrono::seconds(10), [&] { return enough(received_); });
-    return received_;
-  }
-
-  std::shared_ptr<sim::SimulatedAdapter> sim_;
-  mutable std::mutex mutex_;
-  mutable std::condition_variable arrived_;
-  std::vector<Report> received_;
-};
+using test_support::TappedSimulator;
 
 struct RunSetup {
   int IC_type = 0;

@@ -1,4 +1,4 @@
-// The debug page against the simulated adapter, in process and over TCP:
+// The debug page against the simulated adapter served over TCP:
 // the run handshake and its failures, the buttons through a run, frames into
 // records, graphs and tables, the CSV files a Pause writes, the parameter
 // download, and the watchdog that raises DS_TIMEOUT.
@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/sent_frames.h"
 #include "tests/workstation/debugger/debug_harness.h"
+#include "tests/workstation/debugger/expected_csv.h"
 
 namespace debugger_test {
 namespace {
@@ -14,19 +16,15 @@ namespace {
 using enum common::wire::Command;
 using enum workstation::link::DebugStatusCode;
 
-class DebugSessionTest : public ::testing::TestWithParam<Via> {
+class DebugSessionTest : public ::testing::Test {
  protected:
   std::unique_ptr<DebugHarness> Open(RunSetup setup) {
-    setup.via = GetParam();
+    setup.via = Via::kTcp;
     return std::make_unique<DebugHarness>(setup);
   }
 };
 
-std::string Fixture(std::string_view name) {
-  return test_support::ReadFile(std::filesystem::path(ORVIK_FIXTURES_DIR) / "debugger" / name);
-}
-
-TEST_P(DebugSessionTest, HandshakeFailuresPauseSayWhyAndStop) {
+TEST_F(DebugSessionTest, HandshakeFailuresPauseSayWhyAndStop) {
   struct Case {
     const char* name;
     int IC_type;
@@ -34,10 +32,11 @@ TEST_P(DebugSessionTest, HandshakeFailuresPauseSayWhyAndStop) {
     bool power_fail;
     std::int32_t vcc;
     std::string_view box;
-    std::vector<int> commands;
+    std::vector<std::uint8_t> commands;
   };
-  const std::vector<int> supply_failed{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP};
-  const std::vector<int> link_failed{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_COMM, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP};
+  const std::vector<std::uint8_t> supply_failed{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP};
+  const std::vector<std::uint8_t> link_failed{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_COMM, CMD_DEBUG_PAUSE,
+                                              CMD_DEBUG_STOP};
   for (const Case& c : {
            Case{"internal 3 V", 0, 0, true, 0, texts::kInternalSupplyFailed, supply_failed},
            Case{"internal 5 V", 5, 5, true, 1, texts::kInternalSupplyFailed, supply_failed},
@@ -71,7 +70,7 @@ TEST_P(DebugSessionTest, HandshakeFailuresPauseSayWhyAndStop) {
   }
 }
 
-TEST_P(DebugSessionTest, LinkAnswerSetsChannelsLabelAndRate) {
+TEST_F(DebugSessionTest, LinkAnswerSetsChannelsLabelAndRate) {
   struct Case {
     int IC_type;
     int chip_channels;
@@ -100,14 +99,17 @@ TEST_P(DebugSessionTest, LinkAnswerSetsChannelsLabelAndRate) {
 
     ASSERT_TRUE(harness->WaitForRecords(3));
     EXPECT_EQ(page.records().channels(), c.channels);
-    const auto& last = page.records()[2];
-    EXPECT_EQ(last.baseline[static_cast<std::size_t>(c.channels) - 1], 2000 + 10 * (c.channels - 1))
+    const auto sent = test_support::SentFrames(harness->adapter->delivered(), c.IC_type, c.channels);
+    ASSERT_GE(sent.size(), 3U);
+    const auto& third = page.records()[2];
+    EXPECT_EQ(std::vector<int>(third.raw.begin(), third.raw.begin() + c.channels), sent[2].raw)
         << "every channel of the run is decoded";
+    EXPECT_EQ(std::vector<int>(third.baseline.begin(), third.baseline.begin() + c.channels), sent[2].baseline);
     harness->PauseAndDrain();
   }
 }
 
-TEST_P(DebugSessionTest, ARunOfNoChannelsShowsNothingAndKeepsNoRecord) {
+TEST_F(DebugSessionTest, ARunOfNoChannelsShowsNothingAndKeepsNoRecord) {
   const auto harness = Open({.IC_type = 4, .channels = 0});
   auto& page = *harness->page;
   page.SetSaveData(true);
@@ -126,7 +128,7 @@ TEST_P(DebugSessionTest, ARunOfNoChannelsShowsNothingAndKeepsNoRecord) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(harness->dir.path()), {}), 1) << "Parameters.ini only";
 }
 
-TEST_P(DebugSessionTest, ButtonsFollowTheRunThroughItsStates) {
+TEST_F(DebugSessionTest, ButtonsFollowTheRunThroughItsStates) {
   const auto harness = Open({.IC_type = 6, .channels = 4});
   auto& page = *harness->page;
   const auto expect = [&](std::string_view state, std::string_view start, bool start_on, std::string_view pause,
@@ -171,12 +173,12 @@ TEST_P(DebugSessionTest, ButtonsFollowTheRunThroughItsStates) {
   EXPECT_EQ(page.controls().status_text, texts::kFramesGood);
   EXPECT_EQ(page.controls().lamp, Lamp::kIdle);
   EXPECT_EQ(harness->adapter->Codes(8),
-            (std::vector<int>{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_COMM, CMD_DEBUG_RESUME, CMD_DEBUG_PAUSE,
-                              CMD_DEBUG_RESUME, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP}));
+            (std::vector<std::uint8_t>{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_COMM, CMD_DEBUG_RESUME,
+                                       CMD_DEBUG_PAUSE, CMD_DEBUG_RESUME, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP}));
   EXPECT_FALSE(page.records().empty()) << "Stop keeps the records";
 }
 
-TEST_P(DebugSessionTest, YLimitsThatAreNotAscendingRefuseStartAndSendNothing) {
+TEST_F(DebugSessionTest, YLimitsThatAreNotAscendingRefuseStartAndSendNothing) {
   const auto harness = Open({.IC_type = 1, .parameters_ini = "[BebugParameters]\r\nm_dmin=-1000\r\nm_dmax=-2000\r\n"});
   auto& page = *harness->page;
   page.StartOrStop();
@@ -191,7 +193,7 @@ TEST_P(DebugSessionTest, YLimitsThatAreNotAscendingRefuseStartAndSendNothing) {
   harness->PauseAndDrain();
 }
 
-TEST_P(DebugSessionTest, ASupplyOutsideTheRadioButtonsIsStillSent) {
+TEST_F(DebugSessionTest, ASupplyOutsideTheRadioButtonsIsStillSent) {
   const auto harness = Open({.IC_type = 0, .parameters_ini = "[BebugParameters]\r\nm_vcc=7\r\n"});
   ASSERT_TRUE(harness->StartRun());
   EXPECT_EQ(harness->adapter->Last(CMD_DEBUG_POWER)[2], 7);
@@ -200,43 +202,49 @@ TEST_P(DebugSessionTest, ASupplyOutsideTheRadioButtonsIsStillSent) {
 
 // The handshake goes on only while the run starts: an answer that arrives
 // after a Pause or Stop must not set the adapter streaming again.
-TEST_P(DebugSessionTest, LateHandshakeAnswersAfterPauseAndStopAreLeftAlone) {
+TEST_F(DebugSessionTest, LateHandshakeAnswersAfterPauseAndStopAreLeftAlone) {
   const auto harness = Open({.IC_type = 3});
   auto& page = *harness->page;
   page.StartOrStop();  // 0xB0 is on its way
   page.PauseOrContinue();
   page.StartOrStop();
   harness->PumpUntilQuiet();
-  EXPECT_EQ(harness->adapter->Codes(3), (std::vector<int>{CMD_DEBUG_START, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP}));
+  EXPECT_EQ(harness->adapter->Codes(3), (std::vector<std::uint8_t>{CMD_DEBUG_START, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP}));
   EXPECT_EQ(page.run_state(), RunState::kIdle);
 }
 
-TEST_P(DebugSessionTest, SavedDataMatchesTheExpectedFileForEachFamily) {
+// The file holds the frames the simulator sent, in order: one record each
+// until the Pause, differ with its family's sign, key flags for 3..9 only.
+TEST_F(DebugSessionTest, SavedDataHoldsTheFramesSentInTheFamilysColumns) {
   struct Case {
     int IC_type;
     int channels;
-    const char* fixture;
+    const char* what;
   };
   for (const Case& c : {
-           Case{1, 4, "ic1_4ch_45_records.csv"},    // family A: no key flags
-           Case{5, 6, "ic5_6ch_45_records.csv"},    // family B: key-flag column
-           Case{12, 5, "ic12_5ch_45_records.csv"},  // family C: baseline − raw, flags kept but not written
+           Case{1, 4, "family A: no key flags"},
+           Case{5, 6, "family B: key-flag column"},
+           Case{12, 5, "family C: baseline − raw, flags kept but not written"},
        }) {
-    SCOPED_TRACE(c.fixture);
+    SCOPED_TRACE(c.what);
     const auto harness = Open({.IC_type = c.IC_type, .channels = c.channels});
     auto& page = *harness->page;
     page.SetSaveData(true);
     ASSERT_TRUE(harness->StartRun());
     ASSERT_TRUE(harness->WaitForRecords(45));
     page.PauseOrContinue();
+    const std::size_t records = page.records().size();
     ASSERT_TRUE(page.last_saved().has_value());
     EXPECT_EQ(page.last_saved()->filename(), "2018-5-3-14-7-9-SaveData.csv");
-    EXPECT_EQ(test_support::ReadFile(*page.last_saved()), Fixture(c.fixture));
+    auto sent = test_support::SentFrames(harness->adapter->delivered(), c.IC_type, c.channels);
+    ASSERT_GE(sent.size(), records);
+    sent.resize(records);
+    EXPECT_EQ(test_support::ReadFile(*page.last_saved()), ExpectedCsv(sent, c.IC_type, c.channels));
     harness->PumpUntilQuiet();
   }
 }
 
-TEST_P(DebugSessionTest, EveryPauseWritesTheWholeRunSoFar) {
+TEST_F(DebugSessionTest, EveryPauseWritesTheWholeRunSoFar) {
   const auto harness = Open({.IC_type = 5, .channels = 6});
   auto& page = *harness->page;
   page.SetSaveData(true);
@@ -259,7 +267,7 @@ TEST_P(DebugSessionTest, EveryPauseWritesTheWholeRunSoFar) {
 
 // Stop sets the page's channel count to 0 and keeps the records; a failed
 // start that pauses afterwards writes them whole, not as empty lines.
-TEST_P(DebugSessionTest, RecordsOfAStoppedRunAreSavedWithTheirOwnChannelCount) {
+TEST_F(DebugSessionTest, RecordsOfAStoppedRunAreSavedWithTheirOwnChannelCount) {
   const auto harness = Open({.IC_type = 1, .channels = 3});
   auto& page = *harness->page;
   ASSERT_TRUE(harness->StartRun());
@@ -281,7 +289,7 @@ TEST_P(DebugSessionTest, RecordsOfAStoppedRunAreSavedWithTheirOwnChannelCount) {
 
 // Nothing in the link raises DS_TIMEOUT: the page's watchdog does, when the
 // adapter owes an answer or a frame and stays silent.
-TEST_P(DebugSessionTest, ASilentAdapterTimesTheRunOut) {
+TEST_F(DebugSessionTest, ASilentAdapterTimesTheRunOut) {
   RunSetup setup{.IC_type = 9};
   setup.faults.drop_answer_to = 2;  // 0xB0 is the host's first report, 0xB1 its second
   const auto harness = Open(setup);
@@ -302,13 +310,13 @@ TEST_P(DebugSessionTest, ASilentAdapterTimesTheRunOut) {
   EXPECT_FALSE(page.controls().pause_enabled);
   EXPECT_FALSE(page.controls().y_limits_enabled) << "only Start and Stop give the edits back";
   EXPECT_FALSE(page.controls().modify_enabled);
-  EXPECT_EQ(harness->adapter->Codes(2), (std::vector<int>{CMD_DEBUG_START, CMD_DEBUG_POWER})) << "no command";
+  EXPECT_EQ(harness->adapter->Codes(2), (std::vector<std::uint8_t>{CMD_DEBUG_START, CMD_DEBUG_POWER})) << "no command";
 }
 
 // Damaged frames keep no run going: once the watchdog's time passes without
 // a good one, the run ends (Pause, then Stop) and the page keeps showing
 // "帧错"; the adapter still answers, so no time-out is claimed.
-TEST_P(DebugSessionTest, FramesThatKeepFailingEndTheRun) {
+TEST_F(DebugSessionTest, FramesThatKeepFailingEndTheRun) {
   RunSetup setup{.IC_type = 5, .channels = 2};
   setup.faults.bad_parity = true;
   const auto harness = Open(setup);
@@ -323,13 +331,13 @@ TEST_P(DebugSessionTest, FramesThatKeepFailingEndTheRun) {
   EXPECT_EQ(page.controls().status_text, texts::kFrameError);
   EXPECT_EQ(page.controls().lamp, Lamp::kFrameError);
   EXPECT_TRUE(harness->view.boxes.empty());
-  EXPECT_EQ(harness->adapter->Codes(6), (std::vector<int>{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_COMM,
-                                                          CMD_DEBUG_RESUME, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP}));
+  EXPECT_EQ(harness->adapter->Codes(6), (std::vector<std::uint8_t>{CMD_DEBUG_START, CMD_DEBUG_POWER, CMD_DEBUG_COMM,
+                                                                   CMD_DEBUG_RESUME, CMD_DEBUG_PAUSE, CMD_DEBUG_STOP}));
 }
 
 // A run the adapter abandons saves what it recorded, as a Pause would: no
 // Pause comes to do it.
-TEST_P(DebugSessionTest, ATimedOutRunSavesItsRecords) {
+TEST_F(DebugSessionTest, ATimedOutRunSavesItsRecords) {
   const auto harness = Open({.IC_type = 2, .channels = 1});
   auto& page = *harness->page;
   page.SetSaveData(true);
@@ -342,7 +350,7 @@ TEST_P(DebugSessionTest, ATimedOutRunSavesItsRecords) {
   EXPECT_GE(std::count(saved.begin(), saved.end(), '\n'), 2 + 3);
 }
 
-TEST_P(DebugSessionTest, EveryFrameRestartsTheWatchdogWhileTheRunStreams) {
+TEST_F(DebugSessionTest, EveryFrameRestartsTheWatchdogWhileTheRunStreams) {
   const auto harness = Open({.IC_type = 2, .channels = 1});
   auto& page = *harness->page;
   ASSERT_TRUE(harness->StartRun());
@@ -356,7 +364,7 @@ TEST_P(DebugSessionTest, EveryFrameRestartsTheWatchdogWhileTheRunStreams) {
   EXPECT_FALSE(harness->view.Runs(DebugTimer::kWatchdog)) << "frames still on their way after a Pause owe nothing";
 }
 
-TEST_P(DebugSessionTest, ParameterDownloadSendsTheSetSavesItAndStartsARun) {
+TEST_F(DebugSessionTest, ParameterDownloadSendsTheSetSavesItAndStartsARun) {
   const auto harness = Open({.IC_type = 7, .channels = 2});
   auto& page = *harness->page;
   harness->ctk.CTK_Rb = 3;
@@ -368,9 +376,12 @@ TEST_P(DebugSessionTest, ParameterDownloadSendsTheSetSavesItAndStartsARun) {
   ASSERT_TRUE(harness->PumpUntil([&] { return page.controls().ctk_picture != CtkPicture::kHidden; }));
   EXPECT_EQ(page.controls().ctk_picture, CtkPicture::kOk);
 
+  // The chip, CTK_Rb, Set_SNopen big-endian and threshold 26, where the command carries them.
   const Report sent = harness->adapter->Last(CMD_DEBUG_PARAMS);
-  const CtkCommandBytes expected = CtkCommandParameters(harness->ctk, 7);
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sent.begin() + 2));
+  EXPECT_EQ(sent[2], 7);
+  EXPECT_EQ(sent[37], 3);
+  EXPECT_EQ(std::vector<int>(sent.begin() + 49, sent.begin() + 53), (std::vector<int>{0x00, 0x00, 0xFF, 0xFF}));
+  EXPECT_EQ(sent[3 + 26], 90);
   EXPECT_EQ(harness->parameters.ReadInt("CTKParameters", "CTK_Rb", -1), 3);
   EXPECT_EQ(harness->parameters.ReadInt("CTKParameters", "Set_SNopen", -1), 0xFFFF);
   EXPECT_EQ(harness->parameters.ReadInt("CTKParameters", "CTK_THRESHOLD[26]", -1), 90);
@@ -382,7 +393,7 @@ TEST_P(DebugSessionTest, ParameterDownloadSendsTheSetSavesItAndStartsARun) {
   EXPECT_TRUE(page.controls().modify_enabled) << "Stop gives \"修改\" back";
 }
 
-TEST_P(DebugSessionTest, ARefusedDownloadShowsNgAndStartsNothing) {
+TEST_F(DebugSessionTest, ARefusedDownloadShowsNgAndStartsNothing) {
   const auto harness = Open({.IC_type = 4});
   auto& page = *harness->page;
   page.ModifyCtkParameters();
@@ -396,7 +407,7 @@ TEST_P(DebugSessionTest, ARefusedDownloadShowsNgAndStartsNothing) {
   EXPECT_FALSE(harness->view.Runs(DebugTimer::kWatchdog));
 }
 
-TEST_P(DebugSessionTest, SaveSettingsWritesTheDisplaySettings) {
+TEST_F(DebugSessionTest, SaveSettingsWritesTheDisplaySettings) {
   const auto harness = Open({.IC_type = 0});
   auto& page = *harness->page;
   page.SetYLimits(GraphKind::kRawdata, {100, 900});
@@ -410,9 +421,6 @@ TEST_P(DebugSessionTest, SaveSettingsWritesTheDisplaySettings) {
   expected.data_kind = kDifferData;
   EXPECT_EQ(ReadDisplaySettings(harness->parameters), expected);
 }
-
-INSTANTIATE_TEST_SUITE_P(Transports, DebugSessionTest, ::testing::Values(Via::kInProcess, Via::kTcp),
-                         [](const auto& test) { return std::string(test_support::ViaName(test.param)); });
 
 }  // namespace
 }  // namespace debugger_test

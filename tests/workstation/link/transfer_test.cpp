@@ -141,11 +141,13 @@ TEST_P(TransferTest, EveryEndOfAReadAfterAWriteEndsTheVerification) {
            Case{"no answer", std::nullopt, std::nullopt, ST_TIMEOUT},
        }) {
     SCOPED_TRACE(c.name);
-    test_support::LinkHarness h(GetParam(), {100ms, 5});
+    test_support::LinkHarness h(GetParam());
     h.peer->set_script([&](const Report& in) {
       if (in[1] != CMD_READ_FLASH) return std::vector<Report>{MakeReport({CMD_WRITE_FLASH})};
       const std::optional<Report>& answer = in[2] == 0xFF ? c.header : c.block;
-      return answer ? std::vector<Report>{*answer} : std::vector<Report>{};
+      if (answer) return std::vector<Report>{*answer};
+      h.link->AnswerLost();  // the read gives up on it at once
+      return std::vector<Report>{};
     });
     h.sink.on_send = [&](const LinkStatus&) {
       h.link->SetTransferTotal(64);

@@ -169,60 +169,33 @@ TEST(ConfigReadBack, ShowsThePlainWordFamiliesAndJudgesTheirResult) {
   }
 }
 
-// ZQ3103 and ZQ3106 groups share pages: word 5 (R[7]) tells which chip is
-// connected, and a chip of the wrong variant is rejected like a bad CRC.
-TEST(ConfigReadBack, RejectsTheOtherVariantOfAGroup) {
-  struct Case {
-    int IC_type;
-    std::uint8_t word5;
-    bool good;
-  } const cases[] = {
-      {3, 0x00, true},  {3, 0x02, false}, {3, 0xFD, true},  {4, 0x00, false}, {4, 0x02, true},
-      {4, 0xFD, false}, {5, 0x00, true},  {5, 0x01, false}, {5, 0xFE, true},  {6, 0x00, true},
-      {6, 0x02, false}, {6, 0x01, true},  {7, 0x00, false}, {7, 0x01, true},  {7, 0xFE, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "IC_type " << c.IC_type << " word 5 " << int{c.word5});
-    Lines lines;
-    const ConfigReadBack read = CheckConfigReadBack(Answer({{7, c.word5}, {19, 1}}), {c.IC_type}, lines);
-    EXPECT_EQ(read.good, c.good);
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines.back(), c.good ? kCrcOk : kCrcBad);
-  }
-}
-
-TEST(ConfigReadBack, VariantBitPerFamily) {
+// Sister chips share pages, and one bit of a configuration word tells which
+// is connected: word 5 bit 1 (ZQ3150 and ZQ3103 clear, ZQ3160 set), word 5
+// bit 0 (ZQ3105 clear, ZQ3106 set), word 1 bit 0 for MCU01 (ZQ4902AM set,
+// ZQ4802AM16 clear). The other chips have none: any word will do.
+TEST(ConfigReadBack, TheVariantBitTellsTheSistersApart) {
   struct Case {
     int IC_type;
     std::uint8_t word;
     bool matches;
   } const cases[] = {
-      // No variant: any word will do.
-      {0, 0x00, true},
-      {1, 0xFF, true},
-      {2, 0x00, true},
-      {10, 0x00, true},
-      {13, 0xFF, true},
-      // Word 5, bit 1 clear / set.
-      {3, 0x02, false},
-      {3, 0x01, true},
-      {4, 0x02, true},
-      {4, 0xFD, false},
-      {6, 0x02, false},
-      {6, 0xFD, true},
-      // Word 5, bit 0 clear / set.
-      {5, 0x01, false},
-      {5, 0xFE, true},
-      {7, 0x01, true},
-      {7, 0xFE, false},
-      // MCU01, word 1 bit 0: ZQ4902AM set, ZQ4802AM16 clear.
-      {8, 0x01, true},
-      {8, 0xFE, false},
-      {9, 0x01, false},
-      {9, 0xFE, true},
+      {0, 0x00, true},  {1, 0xFF, true},  {2, 0x00, true},  {10, 0x00, true}, {13, 0xFF, true}, {3, 0x00, true},
+      {3, 0x01, true},  {3, 0x02, false}, {3, 0xFD, true},  {4, 0x00, false}, {4, 0x02, true},  {4, 0xFD, false},
+      {6, 0x00, true},  {6, 0x01, true},  {6, 0x02, false}, {6, 0xFD, true},  {5, 0x00, true},  {5, 0x01, false},
+      {5, 0xFE, true},  {7, 0x00, false}, {7, 0x01, true},  {7, 0xFE, false}, {8, 0x01, true},  {8, 0xFE, false},
+      {9, 0x01, false}, {9, 0xFE, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(VariantMatches(c.IC_type, c.word), c.matches) << "IC_type " << c.IC_type << " word " << int{c.word};
+    SCOPED_TRACE(testing::Message() << "IC_type " << c.IC_type << " word " << int{c.word});
+    EXPECT_EQ(VariantMatches(c.IC_type, c.word), c.matches);
+    // The ZQ3103 and ZQ3106 groups read word 5 back in R[7]: a chip of the
+    // other variant is rejected like a bad CRC.
+    if (c.IC_type < 3 || c.IC_type > 7) continue;
+    Lines lines;
+    const ConfigReadBack read = CheckConfigReadBack(Answer({{7, c.word}, {19, 1}}), {c.IC_type}, lines);
+    EXPECT_EQ(read.good, c.matches);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines.back(), c.matches ? kCrcOk : kCrcBad);
   }
 }
 

@@ -19,10 +19,13 @@ using workstation::operations::OperationOutcome;
 using workstation::operations::ResultPicture;
 
 constexpr int kRuns = 200;
-constexpr auto kAnswerWait = 20ms;
+// Far beyond any answer's time (microseconds): only a lost one reaches it.
+constexpr auto kAnswerWait = 100ms;
 // A link that stays silent this long has nothing more to say: the device
 // went away, or an answer outside a transfer was lost and the page waits.
-constexpr auto kQuiet = 10 * kAnswerWait;
+// Only schedules that can lose an answer are ever ended by it, and what the
+// test checks holds at any moment of a chain; waiting longer shows more.
+constexpr auto kQuiet = 3 * kAnswerWait;
 // Far beyond the longest chain (five attempts at every transfer); only a
 // chain that never ends gets there.
 constexpr auto kPatience = 5s;
@@ -118,8 +121,14 @@ std::string Describe(std::uint32_t seed, const Schedule& schedule) {
 void RunSchedule(std::uint32_t seed) {
   const Schedule schedule = RandomSchedule(seed);
   SCOPED_TRACE(Describe(seed, schedule));
-  OperationsHarness h({.IC_type = schedule.IC_type, .faults = schedule.faults, .answer_wait = kAnswerWait});
+  // The tap loses the answer, so a transfer gives up on it at once.
+  sim::Faults simulated = schedule.faults;
+  simulated.drop_answer_to.reset();
+  OperationsHarness h({.IC_type = schedule.IC_type, .faults = simulated, .answer_wait = kAnswerWait});
   ASSERT_TRUE(h.Connect());
+  if (const auto lost = schedule.faults.drop_answer_to) {
+    h.Lose([&h, report = *lost](const Report&, const Report&) { return h.adapter->sim().HostReports() == report; });
+  }
   h.Open(schedule.image);
   ASSERT_EQ(h.buffers->write.length, schedule.image.size());
 

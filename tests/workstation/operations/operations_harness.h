@@ -98,7 +98,8 @@ struct Setup {
   sim::Faults faults{};
   test_support::Via via = test_support::Via::kInProcess;
   // A quarter second per answer: a loaded machine must not turn a slow answer
-  // into a time-out. Tests of time-outs shorten it.
+  // into a time-out. Tests of time-outs lose answers on purpose (Lose()),
+  // which ends the wait at once, so none of them needs a shorter one.
   std::chrono::milliseconds answer_wait = 250ms;
   Language language = Language::kChinese;
   int chip = -1;  // the simulated target when it is not the chip the page selects
@@ -127,10 +128,27 @@ class OperationsHarness {
     operations = std::make_unique<workstation::operations::ProgrammingOperations>(*link, state, *buffers, pages,
                                                                                   parameters, view);
   }
-  // A transfer thread waiting on a start notice must not outlive the page.
-  ~OperationsHarness() { sink.Close(); }
+  // A transfer thread waiting on a start notice must not outlive the page,
+  // and no answer may reach a tamper that calls the link once it goes (over
+  // TCP the tamper runs on the server's thread, which ends first).
+  ~OperationsHarness() {
+    adapter->set_tamper({});
+    reach.server.reset();
+    sink.Close();
+  }
   OperationsHarness(const OperationsHarness&) = delete;
   OperationsHarness& operator=(const OperationsHarness&) = delete;
+
+  // Swallows every answer for which `lost` holds; a transfer waiting for it
+  // gives up at once instead of at its time limit, so the loss, not the
+  // clock, decides what happens.
+  void Lose(std::function<bool(const Report& command, const Report& answer)> lost) {
+    adapter->set_tamper([this, lost = std::move(lost)](const Report& command, Report& answer) {
+      if (!lost(command, answer)) return true;
+      link->AnswerLost();
+      return false;
+    });
+  }
 
   // Discovery and the version answer, as after the adapter arrived; the view
   // and the device's record start empty afterwards.

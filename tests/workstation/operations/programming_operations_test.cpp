@@ -440,11 +440,6 @@ sim::Faults CorruptRead(std::uint32_t address) {
   faults.corrupt_read_at = address;
   return faults;
 }
-sim::Faults Drop(std::uint32_t report) {
-  sim::Faults faults;
-  faults.drop_answer_to = report;
-  return faults;
-}
 sim::Faults PowerFail() {
   sim::Faults faults;
   faults.power_fail = true;
@@ -619,10 +614,12 @@ TEST(OneClickWrite, ChipsWithoutTheCheckGoOnToAGoodWrite) {
 }
 
 // ---- Transfers that lose their answers ---------------------------------------
+// Answers are lost on purpose and the wait for each ends at once, so every
+// count below is what the loss causes, whatever the machine's speed.
 
 TEST(TransferTimeouts, FlashWriteGivesUpAfterFiveAttempts) {
-  const auto h = Connected({.IC_type = 2, .answer_wait = 20ms});
-  h->adapter->set_tamper([](const Report&, Report& answer) { return answer[1] != CMD_WRITE_FLASH; });
+  const auto h = Connected({.IC_type = 2});
+  h->Lose([](const Report&, const Report& answer) { return answer[1] == CMD_WRITE_FLASH; });
   h->Open(Pattern(500));
   h->operations->OneClickWrite();
   // The device still waits for the image and takes CMD_EXIT_PROG for data.
@@ -637,8 +634,8 @@ TEST(TransferTimeouts, FlashWriteGivesUpAfterFiveAttempts) {
 }
 
 TEST(TransferTimeouts, FlashReadGivesUpAfterFiveAttempts) {
-  const auto h = Connected({.IC_type = 11, .answer_wait = 20ms, .language = Language::kEnglish});
-  h->adapter->set_tamper([](const Report& command, Report&) { return !IsBlockRequest(command, CMD_READ_FLASH); });
+  const auto h = Connected({.IC_type = 11, .language = Language::kEnglish});
+  h->Lose([](const Report& command, const Report&) { return IsBlockRequest(command, CMD_READ_FLASH); });
   h->Open(Pattern(500));
   h->operations->OneClickWrite();
   ASSERT_TRUE(h->RunToEnd());
@@ -651,9 +648,12 @@ TEST(TransferTimeouts, FlashReadGivesUpAfterFiveAttempts) {
 }
 
 TEST(TransferTimeouts, OneLostAnswerCostsOneAttempt) {
-  // Reports since the adapter connected: 1 version, 2 ready, 3 enter, 4 read
-  // configuration, 5 erase, 6 CFG0, 7 write header, 8 and 9 the first pieces.
-  const auto h = Connected({.IC_type = 2, .faults = Drop(9), .answer_wait = 20ms});
+  const auto h = Connected({.IC_type = 2});
+  // The write's answers: the header's, then one per 64-byte piece; the
+  // second piece's goes missing once.
+  h->Lose([writes = 0](const Report&, const Report& answer) mutable {
+    return answer[1] == CMD_WRITE_FLASH && ++writes == 3;
+  });
   const auto image = Pattern(500);
   h->Open(image);
   h->operations->OneClickWrite();
@@ -665,10 +665,10 @@ TEST(TransferTimeouts, OneLostAnswerCostsOneAttempt) {
 }
 
 TEST(TransferTimeouts, EepromWriteGivesUpAtTheFirstLostAnswer) {
-  const auto h = Connected({.IC_type = 7, .answer_wait = 20ms});
+  const auto h = Connected({.IC_type = 7});
   // Header answered, data reports not.
-  h->adapter->set_tamper([](const Report& command, Report& answer) {
-    return answer[1] != CMD_WRITE_EEPROM || command[1] == CMD_WRITE_EEPROM;
+  h->Lose([](const Report& command, const Report& answer) {
+    return answer[1] == CMD_WRITE_EEPROM && command[1] != CMD_WRITE_EEPROM;
   });
   std::fill_n(workstation::images::EepromWriteData(*h->buffers, 7).begin(), 1024, std::uint8_t{0x00});
   h->operations->WriteEeprom();
@@ -1450,11 +1450,10 @@ TEST(Power, AnswersAndButtons) {
 }
 
 // ---- The same chains over a TCP connection -----------------------------------------------------
+// The tests above run in process; these show the chains whole across a socket.
 
-class OverEitherTransport : public ::testing::TestWithParam<Via> {};
-
-TEST_P(OverEitherTransport, OneClickWriteProgramsTheChip) {
-  const auto h = Connected({.IC_type = 11, .via = GetParam()});
+TEST(OverTcp, OneClickWriteProgramsTheChip) {
+  const auto h = Connected({.IC_type = 11, .via = Via::kTcp});
   const auto image = Pattern(3000, 4);
   h->Open(image);
   h->operations->OneClickWrite();
@@ -1464,8 +1463,8 @@ TEST_P(OverEitherTransport, OneClickWriteProgramsTheChip) {
   EXPECT_EQ(h->operations->outcome(), OperationOutcome::kSucceeded);
 }
 
-TEST_P(OverEitherTransport, CorruptReadBackFailsTheWrite) {
-  const auto h = Connected({.IC_type = 6, .faults = CorruptRead(1000), .via = GetParam()});
+TEST(OverTcp, CorruptReadBackFailsTheWrite) {
+  const auto h = Connected({.IC_type = 6, .faults = CorruptRead(1000), .via = Via::kTcp});
   h->Open(Pattern(2000));
   h->operations->OneClickWrite();
   ASSERT_TRUE(h->RunToEnd());
@@ -1476,8 +1475,8 @@ TEST_P(OverEitherTransport, CorruptReadBackFailsTheWrite) {
   EXPECT_EQ(h->operations->outcome(), OperationOutcome::kFailed);
 }
 
-TEST_P(OverEitherTransport, EepromWriteLandsInTheChip) {
-  const auto h = Connected({.IC_type = 7, .via = GetParam()});
+TEST(OverTcp, EepromWriteLandsInTheChip) {
+  const auto h = Connected({.IC_type = 7, .via = Via::kTcp});
   const auto data = Pattern(1024, 77);
   std::copy(data.begin(), data.end(), workstation::images::EepromWriteData(*h->buffers, 7).begin());
   h->operations->WriteEeprom();
@@ -1486,9 +1485,6 @@ TEST_P(OverEitherTransport, EepromWriteLandsInTheChip) {
   const auto eeprom = h->Eeprom();
   EXPECT_TRUE(std::equal(data.begin(), data.end(), eeprom.begin()));
 }
-
-INSTANTIATE_TEST_SUITE_P(Transports, OverEitherTransport, ::testing::Values(Via::kInProcess, Via::kTcp),
-                         [](const auto& test) { return std::string(test_support::ViaName(test.param)); });
 
 }  // namespace
 }  // namespace operations_test

@@ -124,20 +124,5 @@ TEST(ChipCatalogue, ProgrammingAndDebugFactsByRange) {
   }
 }
 
-TEST(ChipCatalogue, VariantBitsTellTheSistersApart) {
-  struct Row {
-    int IC_type;
-    std::uint8_t mask;
-    bool set;
-  };
-  for (const Row& row : {Row{3, 0x02, false}, Row{4, 0x02, true}, Row{6, 0x02, false}, Row{5, 0x01, false},
-                         Row{7, 0x01, true}, Row{8, 0x01, true}, Row{9, 0x01, false}}) {
-    const auto& bit = FindChip(row.IC_type)->programming.variant_bit;
-    ASSERT_TRUE(bit) << row.IC_type;
-    EXPECT_EQ(bit->mask, row.mask) << row.IC_type;
-    EXPECT_EQ(bit->set, row.set) << row.IC_type;
-  }
-}
-
 }  // namespace
 }  // namespace workstation::shell

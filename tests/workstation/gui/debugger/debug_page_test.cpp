@@ -11,10 +11,12 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tests/workstation/debugger/expected_csv.h"
 #include "tests/workstation/gui/support/debug_page_rig.h"
 #include "workstation/debugger/debug_texts.h"
 #include "workstation/gui/debugger/curve_graph_widget.h"
@@ -40,11 +42,12 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 // The first `records` records of the command line's saved-data file for the
 // simulated ZQ3105 with 6 channels, with its two header lines.
-std::string CommandLineCsv(std::size_t records) {
-  const std::string csv = ReadFile(std::filesystem::path(ORVIK_FIXTURES_DIR) / "debugger" / "ic5_6ch_45_records.csv");
-  std::size_t end = 0;
-  for (std::size_t line = 0; line < records + 2; ++line) end = csv.find("\r\n", end) + 2;
-  return csv.substr(0, end);
+// The file the command line saves for the first `records` frames the
+// simulated ZQ3101 (IC_type 5, six channels) sent.
+std::string CommandLineCsv(const test_support::TappedSimulator& adapter, std::size_t records) {
+  auto frames = test_support::SentFrames(adapter.delivered(), 5, 6);
+  frames.resize(std::min(frames.size(), records));
+  return debugger_test::ExpectedCsv(frames, 5, 6);
 }
 
 std::vector<std::filesystem::path> SavedFiles(const std::filesystem::path& dir) {
@@ -148,7 +151,7 @@ class DebugPageTest : public QObject {
     const auto files = SavedFiles(rig.dir.path());
     QCOMPARE(files.size(), std::size_t{1});
     QCOMPARE(files[0].filename().string(), std::string("2018-5-3-14-7-9-SaveData.csv"));
-    QCOMPARE(ReadFile(files[0]), CommandLineCsv(saved));
+    QCOMPARE(ReadFile(files[0]), CommandLineCsv(*rig.adapter, saved));
     QVERIFY(rig.Rendered());
     QCOMPARE(rig.Find<QAbstractButton>("pause")->text(), Q(texts::kContinue));
     QVERIFY(rig.Find<QAbstractButton>("start")->isEnabled());
@@ -334,7 +337,7 @@ class DebugPageTest : public QObject {
     const std::size_t saved = rig.debug().records().size();
     const auto files = SavedFiles(rig.dir.path());
     QCOMPARE(files.size(), std::size_t{1});
-    QCOMPARE(ReadFile(files[0]), CommandLineCsv(saved));
+    QCOMPARE(ReadFile(files[0]), CommandLineCsv(*rig.adapter, saved));
     QCOMPARE(CommandsFrom(*rig.adapter, sent), (std::vector<int>{0xB4, 0xB5}));
   }
 
