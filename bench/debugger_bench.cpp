@@ -69,18 +69,6 @@ void DecodeRecordAndAppend(benchmark::State& state) {
 }
 BENCHMARK(DecodeRecordAndAppend);
 
-// A view that shows nothing: the page's own work only.
-class NoView final : public DebugView {
- public:
-  void ShowMessageBox(std::string_view) override {}
-  void RefreshControls() override {}
-  void RebuildTables() override {}
-  void ShowFrame() override {}
-  void RepaintGraphs() override {}
-  void StartTimer(DebugTimer, std::chrono::milliseconds) override {}
-  void StopTimer(DebugTimer) override {}
-};
-
 // Everything the page does with DS_FRAME_OK: lamp, decoding, record, graphs,
 // parameters table and data table.
 void PageHandlesFrames(benchmark::State& state) {
@@ -98,7 +86,7 @@ void PageHandlesFrames(benchmark::State& state) {
   workstation::link::AdapterLink link(nowhere, workstation, sink);
   common::ini::PrivateProfile parameters(dir / "Parameters.ini");
   CtkParameters ctk;
-  NoView view;
+  NoDebugView view;
   DebugSession page(link, workstation, parameters, ctk, view);
   page.StartOrStop();
   common::hid::Report link_answer{};

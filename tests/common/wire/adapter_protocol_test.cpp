@@ -119,18 +119,6 @@ const std::vector<Exchange>& CommandSet() {
   return rows;
 }
 
-// The debug page's timers never fire: no row waits for one.
-class SilentDebugView final : public workstation::debugger::DebugView {
- public:
-  void ShowMessageBox(std::string_view) override {}
-  void RefreshControls() override {}
-  void RebuildTables() override {}
-  void ShowFrame() override {}
-  void RepaintGraphs() override {}
-  void StartTimer(workstation::debugger::DebugTimer, std::chrono::milliseconds) override {}
-  void StopTimer(workstation::debugger::DebugTimer) override {}
-};
-
 // A workstation session over a window-less front end, in front of a tapped
 // simulated adapter whose target is the session's chip.
 class Workstation {
@@ -239,7 +227,7 @@ class Workstation {
   std::shared_ptr<test_support::TappedSimulator> adapter_;
   workstation::link::QueuedSink queue_;
   operations_test::RecordingView view_;
-  SilentDebugView debug_view_;
+  workstation::debugger::NoDebugView debug_view_;
   std::unique_ptr<workstation::session::WorkstationSession> session_;
 };
 
