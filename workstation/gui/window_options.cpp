@@ -27,7 +27,8 @@ std::optional<session::SessionOptions> ParseWindowOptions(const QStringList& arg
   }
   if (parser.isSet(help_option)) {
     help = true;
-    message = parser.helpText().toStdString();
+    // The program's name, not the path it was started by (the man page is made from this text).
+    message = parser.helpText().replace(arguments.constFirst(), QStringLiteral("orvik")).toStdString();
     return std::nullopt;
   }
   session::SessionOptions options;
