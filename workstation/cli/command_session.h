@@ -25,7 +25,7 @@ struct SessionRequest {
   // carries what it reads off the target (a debug run's frames).
   bool lines_to_stderr = false;
   // When the simulated adapter (--adapter sim) answers: at once, or on USB frames.
-  sim::Latency simulator_latency;
+  sim::Latency simulator_latency{};
 };
 
 // A workstation session driven by one command: the link's events wait in a

@@ -38,7 +38,8 @@ struct DebugArguments {
 int WithConnectedAdapter(const CommandContext& context, const SessionBody& body, debugger::CsvTarget csv_target = {}) {
   const auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  return RunConnected(context, *IC_type, body, {std::move(csv_target), !context.options.json});
+  return RunConnected(context, *IC_type, body,
+                      {.csv_target = std::move(csv_target), .lines_to_stderr = !context.options.json});
 }
 
 bool IsFolder(const std::filesystem::path& path) {
