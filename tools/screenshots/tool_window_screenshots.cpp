@@ -79,16 +79,22 @@ bool TakeParcelor(const fs::path& out) {
   WriteFile(dir / "src/Custom/Bin51/MPT51.DLL", std::string(300 * 1024, 'D'));
   WriteFile(dir / "src/Custom/Custom.CDB", std::string(200 * 1024, 'C'));
   WriteFile(dir / "parcelor.ini", "[User]\r\nUser=BuildRole7316\r\n");
+  WriteFile(dir / "Keil/TOOLS.INI", "[UV2]\r\nORGANIZATION=Orvik\r\n");
   if (!installer::core::PackageFile(dir / "Custom51.mpi").Pack(dir / "src").ok()) return false;
   installer::gui::ParcelorWindow window({dir / "parcelor.ini", dir / "Custom51.mpi", dir / "packed.mpi", dir / "Keil"});
   window.show();
   bool saved = Save(window, out, "parcelor-rest");
   Button(window, "install").click();
   const auto* log = window.findChild<QPlainTextEdit*>(QStringLiteral("log"));
-  if (!common::gui::RunUntil([&] { return log->toPlainText().contains(QString::fromUtf8("安装成功")); }, kCap))
+  if (!common::gui::RunUntil([&] { return log->toPlainText().contains(QString::fromUtf8("安装成功")); }, kCap)) {
+    std::fprintf(stderr, "parcelor: the install did not end: %s\n", log->toPlainText().toStdString().c_str());
     return false;
+  }
   const auto* progress = window.findChild<common::gui::OperationProgress*>();
-  if (!common::gui::RunUntil([&] { return progress->value() == 100; }, kCap)) return false;
+  if (!common::gui::RunUntil([&] { return progress->value() == 100; }, kCap)) {
+    std::fprintf(stderr, "parcelor: the progress bar stopped at %d\n", progress->value());
+    return false;
+  }
   saved = Save(window, out, "parcelor-installed") && saved;
   window.close();
   return saved;

@@ -85,7 +85,8 @@ FlashgateWindow::FlashgateWindow(std::unique_ptr<common::hid::Transport> transpo
   tabs_->setObjectName(QStringLiteral("panes"));
   tabs_->addTab(messages_, FromUtf8(core::texts::kMessagesTab));
   tabs_->addTab(dump_, FromUtf8(core::texts::kImageTab));
-  tabs_->setMinimumSize(420, 300);
+  // Wide enough for a whole line of the dump: its address and 16 bytes.
+  tabs_->setMinimumSize(dump_->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('0'))) + 48, 300);
   progress_->hide();
 
   auto* row = new QHBoxLayout(this);
