@@ -48,7 +48,14 @@ std::vector<std::uint8_t> FlashedFromHex(const char* path) {
   return image;
 }
 
-// Lines that never come from the window's own texts table.
+// The answer to host report `report` never comes.
+sim::Faults LoseAnswerTo(std::uint32_t report) {
+  sim::Faults faults;
+  faults.drop_answer_to = report;
+  return faults;
+}
+
+// The expected lines, spelled here rather than taken from the program's texts.
 const QString kConnected = QString::fromUtf8("建立通信成功!");
 const QString kDeviceFound = QString::fromUtf8("发现USB设备!");
 const QString kTimeout = QString::fromUtf8("等待数据超时,将重新建立通信!");
@@ -141,7 +148,7 @@ class FlashgateWindowTest : public QObject {
 
   void aLostAnswerTimesOutAndTheWindowReconnects() {
     // Reports: 1 connect, 2 erase, 3 the first write, whose answer is lost.
-    Open(sim::Faults{.drop_answer_to = 3});
+    Open(LoseAnswerTo(3));
     OpenImage(dir_->Write("image.bin", std::string(100, '\x5A')));
     QTest::mouseClick(Button("update"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(From(kTimeout), (QStringList{kTimeout, QString(), kDeviceFound, kConnected}), kWait);
@@ -164,7 +171,7 @@ class FlashgateWindowTest : public QObject {
 
   void closingDuringAnUpdateAsksAndLeavesNoThreadBehind() {
     // The first write's answer is lost and its wait is long: the update runs until the window ends it.
-    Open(sim::Faults{.drop_answer_to = 3}, kPatientTimings);
+    Open(LoseAnswerTo(3), kPatientTimings);
     OpenImage(dir_->Write("image.bin", std::string(100, '\x5A')));
     QTest::mouseClick(Button("update"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(Shows(kStart), kWait);
