@@ -20,7 +20,9 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   if (parser.isSet(help)) {
-    std::fprintf(stdout, "%s", parser.helpText().toLocal8Bit().constData());
+    // Without an application yet the parser cannot know the program's name.
+    const QString text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("parcelor"));
+    std::fprintf(stdout, "%s", text.toLocal8Bit().constData());
     return 0;
   }
 

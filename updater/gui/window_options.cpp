@@ -19,7 +19,8 @@ std::optional<WindowOptions> ParseWindowOptions(const QStringList& arguments, st
   }
   if (parser.isSet(help_option)) {
     help = true;
-    message = parser.helpText().toStdString();
+    // Without an application yet the parser cannot know the program's name.
+    message = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("flashgate")).toStdString();
     return std::nullopt;
   }
   if (!parser.positionalArguments().isEmpty()) {
