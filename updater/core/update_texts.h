@@ -26,7 +26,7 @@ inline constexpr std::string_view kDeviceFound = "发现USB设备!";
 inline constexpr std::string_view kConnected = "建立通信成功!";
 inline constexpr std::string_view kDeviceRemoved = "设备已移除!";
 inline constexpr std::string_view kTimeout = "等待数据超时,将重新建立通信!";
-// Not among the original texts: two updaters on one bootloader would
+// A text of our own: two updaters on one bootloader would
 // interleave their commands, so the second leaves it alone and says why.
 inline constexpr std::string_view kBootloaderBusy = "USB设备正被另一个固件升级程序使用!";
 
