@@ -4,7 +4,7 @@ namespace common::gui {
 
 OperationProgress::OperationProgress(QWidget* parent)
     : QProgressBar(parent), pace_([this] {
-        setValue(latest_.Percent());
+        if (latest_.shown()) setValue(latest_.Percent());
         setVisible(latest_.shown());
       }) {
   setRange(0, 100);
@@ -12,7 +12,10 @@ OperationProgress::OperationProgress(QWidget* parent)
   setTextVisible(true);
 }
 
+// A bar that is hidden keeps the value it ended with: an operation's last
+// step is shown before the bar goes, however close behind it the end came.
 void OperationProgress::Show(const common::progress::Progress& progress) {
+  if (!progress.shown() && latest_.shown()) pace_.Flush();
   latest_ = progress;
   pace_.Request();
 }

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "common/hid/event_thread.h"
 #include "common/hid/spin_wait.h"
@@ -119,12 +122,27 @@ struct LoopbackTransport::Shared {
   std::mutex mutex;
   std::vector<Slot> slots;
   std::vector<LoopbackWatch*> watches;
+  std::set<std::string> claimed;  // the peers live in this process: so do their claims
 
   void Announce(const DeviceEvent& event);  // with `mutex` held
   void Unplug(const std::string& path);
 };
 
 namespace {
+
+class LoopbackClaim final : public DeviceClaim {
+ public:
+  LoopbackClaim(std::shared_ptr<LoopbackTransport::Shared> shared, std::string path)
+      : shared_(std::move(shared)), path_(std::move(path)) {}
+  ~LoopbackClaim() override {
+    std::lock_guard lock(shared_->mutex);
+    shared_->claimed.erase(path_);
+  }
+
+ private:
+  std::shared_ptr<LoopbackTransport::Shared> shared_;
+  std::string path_;
+};
 
 class LoopbackWatch final : public DeviceWatch {
  public:
@@ -185,6 +203,12 @@ std::vector<DeviceInfo> LoopbackTransport::Enumerate() {
   std::vector<DeviceInfo> devices;
   for (const auto& slot : shared_->slots) devices.push_back(slot.info);
   return devices;
+}
+
+std::unique_ptr<DeviceClaim> LoopbackTransport::Claim(const std::string& path) {
+  std::lock_guard lock(shared_->mutex);
+  if (!shared_->claimed.insert(path).second) return nullptr;
+  return std::make_unique<LoopbackClaim>(shared_, path);
 }
 
 std::shared_ptr<Device> LoopbackTransport::Open(const std::string& path) {

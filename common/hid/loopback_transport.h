@@ -26,6 +26,8 @@ class LoopbackTransport final : public Transport {
   std::vector<DeviceInfo> Enumerate() override;
   std::shared_ptr<Device> Open(const std::string& path) override;
   std::unique_ptr<DeviceWatch> Watch(std::function<void(const DeviceEvent&)> callback) override;
+  // Claims that hold within this transport: its devices are this process's own.
+  std::unique_ptr<DeviceClaim> Claim(const std::string& path) override;
 
   // State shared with the devices and watches it hands out, which may
   // outlive a Plug/Unplug; defined with the implementation.

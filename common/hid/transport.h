@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/hid/device_claim.h"
 #include "common/hid/report.h"
 
 namespace common::hid {
@@ -60,6 +61,11 @@ class Transport {
   [[nodiscard]] virtual std::vector<std::string> UnopenableNodes(std::uint16_t /*vendor_id*/,
                                                                  std::uint16_t /*product_id*/) {
     return {};
+  }
+  // Claims a device found by Enumerate for this program; nullptr while
+  // another program (or another link of this one) drives it.
+  [[nodiscard]] virtual std::unique_ptr<DeviceClaim> Claim(const std::string& path) {
+    return ClaimAcrossProcesses(path);
   }
 };
 

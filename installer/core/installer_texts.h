@@ -5,6 +5,16 @@
 // What Parcelor's window says. Parcelor has no English texts.
 namespace installer::core::texts {
 
+// The window.
+inline constexpr std::string_view kCaption = "Parcelor";
+inline constexpr std::string_view kKeilLabel = "请选择Keil所在目录";
+inline constexpr std::string_view kBrowseButton = "...";
+inline constexpr std::string_view kBrowseTitle = "请选择Keil uVision所在的目录：\r\n    如：\"C:\\Keil\"";
+inline constexpr std::string_view kInstallButton = "安装仿真器驱动组件";
+inline constexpr std::string_view kPackButton = "打包文件(制作安装包)";
+inline constexpr std::string_view kAboutMenu = "关于 Parcelor(&A)...";
+inline constexpr std::string_view kAboutText = "Parcelor：把仿真器驱动组件安装到 Keil C51";
+
 // The install (log lines).
 inline constexpr std::string_view kCountingSpace = "正在计算总空间......";
 inline constexpr std::string_view kSpaceNeededGiB = "需要空间大小：%.3f G";

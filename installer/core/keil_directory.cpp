@@ -54,4 +54,17 @@ std::string KeilDirectoryForToolsIni(const fs::path& keil) {
 #endif
 }
 
+fs::path DefaultKeilDirectory([[maybe_unused]] const fs::path& wine_prefix, [[maybe_unused]] const fs::path& home) {
+#ifdef _WIN32
+  return fs::path("C:\\Keil");
+#else
+  for (const char* folder : {"Keil_v5", "Keil"}) {
+    const fs::path candidate = wine_prefix / "drive_c" / folder;
+    std::error_code error;
+    if (fs::is_directory(candidate, error)) return candidate;
+  }
+  return home;
+#endif
+}
+
 }  // namespace installer::core

@@ -12,4 +12,10 @@ namespace installer::core {
 // "/" and "\". On Windows the path as given, made absolute.
 [[nodiscard]] std::string KeilDirectoryForToolsIni(const std::filesystem::path& keil);
 
+// The Keil directory the window offers at start: "C:\Keil" on Windows;
+// elsewhere the first of Keil_v5 and Keil in the Wine prefix's drive C that
+// exists (where Keil runs on such a system), else `home`.
+[[nodiscard]] std::filesystem::path DefaultKeilDirectory(const std::filesystem::path& wine_prefix,
+                                                         const std::filesystem::path& home);
+
 }  // namespace installer::core

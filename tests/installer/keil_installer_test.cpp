@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "installer/core/keil_directory.h"
 #include "tests/installer/package_fixture.h"
@@ -226,6 +227,28 @@ TEST(KeilDirectory, IsTheWindowsPathWineGivesIt) {
   };
   for (const Case& c : cases) EXPECT_EQ(core::KeilDirectoryForToolsIni(c.keil), c.tools_ini) << c.keil;
   EXPECT_EQ(core::KeilDirectoryForToolsIni("Keil"), AsWine(fs::current_path() / "Keil"));
+}
+
+// The window's first folder: Keil in the Wine prefix when it is there
+// (Keil_v5 before Keil), else the home folder.
+TEST(KeilDirectory, StartsInTheWinePrefixsKeilElseHome) {
+  struct Case {
+    std::vector<const char*> folders;  // made under the prefix's drive_c
+    const char* expected;              // under drive_c; nullptr: home
+  };
+  const Case cases[] = {
+      {{}, nullptr},
+      {{"Keil"}, "Keil"},
+      {{"Keil", "Keil_v5"}, "Keil_v5"},
+      {{"Program Files"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    const test_support::TempDir home;
+    const fs::path prefix = home / ".wine";
+    for (const char* folder : c.folders) fs::create_directories(prefix / "drive_c" / folder);
+    const fs::path expected = c.expected ? prefix / "drive_c" / c.expected : home.path();
+    EXPECT_EQ(core::DefaultKeilDirectory(prefix, home.path()), expected) << (c.expected ? c.expected : "home");
+  }
 }
 
 TEST(SpaceNeeded, MebibytesUpTo1024ThenGibibytes) {

@@ -54,6 +54,10 @@ void FirmwareUpdater::Enter(UpdaterState state) {
 
 void FirmwareUpdater::Connect() {
   if (!link_.Discover()) {
+    if (link_.busy()) {
+      view_.AppendMessage(texts::kBootloaderBusy);
+      return;
+    }
     const std::string line =
         common::hid::DescribeUnopenableNodes(link_.UnopenableNodes(), common::text::Language::kChinese);
     if (!line.empty()) view_.AppendMessage(line);

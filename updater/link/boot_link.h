@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,14 +19,17 @@ class BootLink {
  public:
   BootLink(common::hid::Transport& transport, UpdateEventSink& sink);
 
-  // True when the bootloader was found and opened; posts nothing.
-  bool Discover() { return link_.Discover(); }
+  // True when the bootloader was found, claimed and opened; posts nothing.
+  // A bootloader another program drives is left alone (busy()).
+  bool Discover();
   // The bootloader's nodes this user may not open (see ReportLink).
   [[nodiscard]] std::vector<std::string> UnopenableNodes() { return link_.UnopenableNodes(); }
   // Whether a bootloader is still present (after a removal notice).
   [[nodiscard]] bool IsPresent() { return link_.IsPresent(); }
-  void Close() { link_.Close(); }
+  void Close();
   [[nodiscard]] bool is_open() const { return link_.is_open(); }
+  // The last discovery found a bootloader that another program holds.
+  [[nodiscard]] bool busy() const { return busy_; }
 
   [[nodiscard]] common::hid::Report& output_report() { return link_.output_report(); }
   bool Send() { return link_.Send(); }
@@ -41,7 +45,10 @@ class BootLink {
  private:
   void Dispatch(const common::hid::Report& answer);
 
+  common::hid::Transport& transport_;
   UpdateEventSink& sink_;
+  std::unique_ptr<common::hid::DeviceClaim> claim_;
+  bool busy_ = false;
   common::hid::AnswerMailbox responses_;
   common::hid::ReportLink link_;  // last: its reader dispatches into the members above
 };

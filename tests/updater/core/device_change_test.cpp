@@ -53,6 +53,35 @@ TEST(DeviceAccess, ABootloaderThisUserMayNotOpenIsNamedWithTheFix) {
                                      "packaging/70-orvik-adapter.rules 复制到 /etc/udev/rules.d/ 后重新插入编程器"});
 }
 
+// Two updaters on one bootloader would interleave their commands: the
+// second leaves it alone and says so, and the first goes on undisturbed.
+// Once the first has let go (its update done), a newcomer takes it.
+TEST_F(DeviceChangeTest, ASecondUpdaterLeavesAClaimedBootloaderAlone) {
+  Start();
+  core::UpdateQueue other_queue;
+  RecordingView other_view;
+  {
+    core::FirmwareUpdater other(transport_, other_queue, other_view, kTimings);
+    other.Initialise();
+    EXPECT_FALSE(other.link_open());
+    EXPECT_EQ(other_view.messages, std::vector<std::string>{"USB设备正被另一个固件升级程序使用!"});
+    EXPECT_FALSE(other_view.open_enabled || other_view.update_enabled);
+  }
+  EXPECT_EQ(bootloader_->Codes(), std::vector<std::uint8_t>{BOOT_CONNECT}) << "only the first's connect";
+
+  const std::string image = Pattern(40);
+  ASSERT_TRUE(Open("fw.bin", image));
+  ASSERT_TRUE(updater_.StartUpdate());
+  ASSERT_EQ(RunUpdate(), US_DONE);
+  EXPECT_EQ(bootloader_->Image(), Flashed(image));
+
+  RecordingView later_view;
+  core::FirmwareUpdater later(transport_, other_queue, later_view, kTimings);
+  later.Initialise();
+  EXPECT_TRUE(later.link_open());
+  EXPECT_EQ(later_view.messages, std::vector<std::string>{"发现USB设备!"});
+}
+
 TEST_F(DeviceChangeTest, RemovingTheBootloaderClosesTheLink) {
   Start();
   ASSERT_TRUE(Open("fw.bin", Pattern(8)));

@@ -1,0 +1,39 @@
+#include "updater/gui/window_options.h"
+
+#include <QCommandLineParser>
+
+namespace updater::gui {
+
+std::optional<WindowOptions> ParseWindowOptions(const QStringList& arguments, std::string& message, bool& help) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Flashgate: replaces the adapter's firmware through its bootloader"));
+  const QCommandLineOption help_option = parser.addHelpOption();
+  const QCommandLineOption adapter({QStringLiteral("adapter")},
+                                   QStringLiteral("hid (default), sim or tcp:HOST:PORT; else $ORVIK_ADAPTER"),
+                                   QStringLiteral("ADAPTER"));
+  parser.addOption(adapter);
+  help = false;
+  if (!parser.parse(arguments)) {
+    message = parser.errorText().toStdString();
+    return std::nullopt;
+  }
+  if (parser.isSet(help_option)) {
+    help = true;
+    // Without an application yet the parser cannot know the program's name.
+    message = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("flashgate")).toStdString();
+    return std::nullopt;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    message = "unexpected argument: " + parser.positionalArguments().front().toStdString();
+    return std::nullopt;
+  }
+  WindowOptions options;
+  if (parser.isSet(adapter)) {
+    options.adapter = parser.value(adapter).toStdString();
+  } else if (qEnvironmentVariableIsSet("ORVIK_ADAPTER")) {
+    options.adapter = qEnvironmentVariable("ORVIK_ADAPTER").toStdString();
+  }
+  return options;
+}
+
+}  // namespace updater::gui
