@@ -1,6 +1,9 @@
 #include "updater/gui/window_options.h"
 
 #include <QCommandLineParser>
+#include <utility>
+
+#include "common/gui/adapter_option.h"
 
 namespace updater::gui {
 
@@ -8,9 +11,7 @@ std::optional<WindowOptions> ParseWindowOptions(const QStringList& arguments, st
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Flashgate: replaces the adapter's firmware through its bootloader"));
   const QCommandLineOption help_option = parser.addHelpOption();
-  const QCommandLineOption adapter({QStringLiteral("adapter")},
-                                   QStringLiteral("hid (default), sim or tcp:HOST:PORT; else $ORVIK_ADAPTER"),
-                                   QStringLiteral("ADAPTER"));
+  const QCommandLineOption adapter = common::gui::AdapterOption();
   parser.addOption(adapter);
   help = false;
   if (!parser.parse(arguments)) {
@@ -28,11 +29,7 @@ std::optional<WindowOptions> ParseWindowOptions(const QStringList& arguments, st
     return std::nullopt;
   }
   WindowOptions options;
-  if (parser.isSet(adapter)) {
-    options.adapter = parser.value(adapter).toStdString();
-  } else if (qEnvironmentVariableIsSet("ORVIK_ADAPTER")) {
-    options.adapter = qEnvironmentVariable("ORVIK_ADAPTER").toStdString();
-  }
+  if (auto chosen = common::gui::ChosenAdapter(parser, adapter)) options.adapter = std::move(*chosen);
   return options;
 }
 

@@ -1,7 +1,9 @@
 #include "workstation/gui/window_options.h"
 
 #include <QCommandLineParser>
+#include <utility>
 
+#include "common/gui/adapter_option.h"
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/init_parameters.h"
 
@@ -12,9 +14,7 @@ std::optional<session::SessionOptions> ParseWindowOptions(const QStringList& arg
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Orvik: the debug and programming workstation"));
   const QCommandLineOption help_option = parser.addHelpOption();
-  const QCommandLineOption adapter({QStringLiteral("adapter")},
-                                   QStringLiteral("hid (default), sim or tcp:HOST:PORT; else $ORVIK_ADAPTER"),
-                                   QStringLiteral("ADAPTER"));
+  const QCommandLineOption adapter = common::gui::AdapterOption();
   const QCommandLineOption chip({QStringLiteral("chip")}, QStringLiteral("IC_type or chip-list label"),
                                 QStringLiteral("N|LABEL"));
   const QCommandLineOption settings({QStringLiteral("settings")}, QStringLiteral("folder of Parameters.ini"),
@@ -32,11 +32,7 @@ std::optional<session::SessionOptions> ParseWindowOptions(const QStringList& arg
     return std::nullopt;
   }
   session::SessionOptions options;
-  if (parser.isSet(adapter)) {
-    options.adapter = parser.value(adapter).toStdString();
-  } else if (qEnvironmentVariableIsSet("ORVIK_ADAPTER")) {
-    options.adapter = qEnvironmentVariable("ORVIK_ADAPTER").toStdString();
-  }
+  if (auto chosen = common::gui::ChosenAdapter(parser, adapter)) options.adapter = std::move(*chosen);
   options.parameters = parser.isSet(settings)
                            ? std::filesystem::path(parser.value(settings).toStdU16String()) / "Parameters.ini"
                            : shell::ParametersIniPath();
