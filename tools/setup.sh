@@ -15,7 +15,6 @@ packages=(
   liblzma-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev help2man lintian
-  qt6-base-dev qt6-svg-dev libqt6svg6 fonts-noto-cjk
 )
 [ "$preset" = fuzz ] && packages+=(clang)
 

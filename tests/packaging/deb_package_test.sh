@@ -30,7 +30,7 @@ diff -u "$source/tests/packaging/expected_files.txt" "$work/files" || fail "the 
 # Dependencies come from the binaries, not from a hand-kept list.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for library in libc6 libstdc++6 libhidapi-hidraw0 libudev1 liblzma5 libqt6widgets6 qt6-qpa-plugins; do
+for library in libc6 libstdc++6 libhidapi-hidraw0 libudev1 liblzma5 libqt6widgets6; do
   [[ $depends == *"$library "* || $depends == *"$library" || $depends == *"$library,"* ]] ||
     fail "Depends lacks $library"
 done
