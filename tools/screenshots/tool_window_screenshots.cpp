@@ -79,9 +79,14 @@ bool TakeParcelor(const fs::path& out) {
   WriteFile(dir / "src/Custom/Bin51/MPT51.DLL", std::string(300 * 1024, 'D'));
   WriteFile(dir / "src/Custom/Custom.CDB", std::string(200 * 1024, 'C'));
   WriteFile(dir / "parcelor.ini", "[User]\r\nUser=BuildRole7316\r\n");
-  WriteFile(dir / "Keil/TOOLS.INI", "[UV2]\r\nORGANIZATION=Orvik\r\n");
+  // A fixed folder shaped like a Wine Keil installation, so the pictures show a
+  // path a user would recognise, and the same one every time they are made.
+  const fs::path scratch = fs::temp_directory_path() / "orvik-screenshots";
+  const fs::path keil = scratch / "drive_c" / "Keil_v5";
+  fs::remove_all(scratch);
+  WriteFile(keil / "TOOLS.INI", "[UV2]\r\nORGANIZATION=Orvik\r\n");
   if (!installer::core::PackageFile(dir / "Custom51.mpi").Pack(dir / "src").ok()) return false;
-  installer::gui::ParcelorWindow window({dir / "parcelor.ini", dir / "Custom51.mpi", dir / "packed.mpi", dir / "Keil"});
+  installer::gui::ParcelorWindow window({dir / "parcelor.ini", dir / "Custom51.mpi", dir / "packed.mpi", keil});
   window.show();
   bool saved = Save(window, out, "parcelor-rest");
   Button(window, "install").click();
@@ -97,6 +102,7 @@ bool TakeParcelor(const fs::path& out) {
   }
   saved = Save(window, out, "parcelor-installed") && saved;
   window.close();
+  fs::remove_all(scratch);
   return saved;
 }
 
