@@ -4,12 +4,11 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "common/gui/early_options.h"
 #include "installer/gui/parcelor_window.h"
 
 int main(int argc, char* argv[]) {
-  // The options are read before the application opens its display, so --help works without one.
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
+  const QStringList arguments = common::gui::ProgramArguments(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Parcelor: installs the adapter's debug driver into Keil C51 (packs its package for power users)"));
@@ -20,8 +19,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   if (parser.isSet(help)) {
-    // Without an application yet the parser cannot know the program's name.
-    const QString text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("parcelor"));
+    const QString text = common::gui::HelpText(parser, QStringLiteral("parcelor"));
     std::fprintf(stdout, "%s", text.toLocal8Bit().constData());
     return 0;
   }

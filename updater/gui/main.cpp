@@ -1,18 +1,15 @@
 // flashgate: the adapter firmware updater's window.
 #include <QApplication>
-#include <QStringList>
 #include <cstdio>
 
+#include "common/gui/early_options.h"
 #include "updater/gui/flashgate_window.h"
 #include "updater/gui/window_options.h"
 
 int main(int argc, char* argv[]) {
-  // The options are read before the application opens its display, so --help works without one.
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
   std::string message;
   bool help = false;
-  const auto options = updater::gui::ParseWindowOptions(arguments, message, help);
+  const auto options = updater::gui::ParseWindowOptions(common::gui::ProgramArguments(argc, argv), message, help);
   if (!options) {
     std::fprintf(help ? stdout : stderr, "%s\n", message.c_str());
     return help ? 0 : 2;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/gui/adapter_option.h"
+#include "common/gui/early_options.h"
 
 namespace updater::gui {
 
@@ -20,8 +21,7 @@ std::optional<WindowOptions> ParseWindowOptions(const QStringList& arguments, st
   }
   if (parser.isSet(help_option)) {
     help = true;
-    // Without an application yet the parser cannot know the program's name.
-    message = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("flashgate")).toStdString();
+    message = common::gui::HelpText(parser, QStringLiteral("flashgate")).toStdString();
     return std::nullopt;
   }
   if (!parser.positionalArguments().isEmpty()) {

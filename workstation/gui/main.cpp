@@ -1,45 +1,25 @@
 // orvik: the workstation's window.
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <cstdio>
-#include <string_view>
 
+#include "common/gui/early_options.h"
 #include "common/gui/single_instance.h"
 #include "workstation/gui/main_window.h"
 #include "workstation/gui/window_options.h"
 
-namespace {
-
-bool AsksForHelp(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "-h" || argument == "--help" || argument == "-?") return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   std::string message;
   bool help = false;
-  if (AsksForHelp(argc, argv)) {
-    // Help needs no display: it is answered before anything looks for one.
-    QCoreApplication reading(argc, argv);
-    (void)workstation::gui::ParseWindowOptions(QCoreApplication::arguments(), message, help);
+  const auto options = workstation::gui::ParseWindowOptions(common::gui::ProgramArguments(argc, argv), message, help);
+  if (!options) {
     std::fprintf(help ? stdout : stderr, "%s\n", message.c_str());
     return help ? 0 : 2;
   }
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("orvik"));
-
-  const auto options = workstation::gui::ParseWindowOptions(QApplication::arguments(), message, help);
-  if (!options) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 2;
-  }
 
   QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (runtime.isEmpty()) runtime = QDir::tempPath();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/gui/adapter_option.h"
+#include "common/gui/early_options.h"
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/init_parameters.h"
 
@@ -27,8 +28,7 @@ std::optional<session::SessionOptions> ParseWindowOptions(const QStringList& arg
   }
   if (parser.isSet(help_option)) {
     help = true;
-    // The program's name, not the path it was started by (the man page is made from this text).
-    message = parser.helpText().replace(arguments.constFirst(), QStringLiteral("orvik")).toStdString();
+    message = common::gui::HelpText(parser, QStringLiteral("orvik")).toStdString();
     return std::nullopt;
   }
   session::SessionOptions options;
