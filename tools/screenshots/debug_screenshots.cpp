@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "tests/workstation/gui/support/debug_page_rig.h"
+#include "tools/screenshots/save_picture.h"
 #include "workstation/gui/wiring/wiring_picture_painter.h"
 #include "workstation/gui/wiring/wiring_window.h"
 #include "workstation/wiring/wiring_layout.h"
@@ -22,15 +23,6 @@ namespace fs = std::filesystem;
 
 // Enough frames for the curves to cross the graphs.
 constexpr std::size_t kFramesShown = 400;
-
-bool Save(const QImage& image, const fs::path& file) {
-  if (!image.save(QString::fromStdString(file.string()))) {
-    std::fprintf(stderr, "cannot write %s\n", file.c_str());
-    return false;
-  }
-  std::printf("%s\n", file.c_str());
-  return true;
-}
 
 // A ZQ3105 sends at most 24 channels' key flags; the ZQ4905 all 32.
 bool DebugPage(int IC_type, int channels, const fs::path& out) {
@@ -44,10 +36,11 @@ bool DebugPage(int IC_type, int channels, const fs::path& out) {
     return false;
   }
   const std::string name = "debug_page_" + std::to_string(channels) + "ch";
-  bool saved = Save(rig.page->grab().toImage(), out / (name + ".png"));
+  bool saved = screenshots::SavePicture(rig.page->grab().toImage(), out / (name + ".png"));
   if (channels == 16) {
     rig.page->findChild<QTabBar*>()->setCurrentIndex(1);
-    saved = rig.Rendered() && Save(rig.page->grab().toImage(), out / "debug_data_table.png") && saved;
+    saved =
+        rig.Rendered() && screenshots::SavePicture(rig.page->grab().toImage(), out / "debug_data_table.png") && saved;
   }
   rig.Click("pause");
   return saved;
@@ -59,7 +52,7 @@ bool Wiring(const fs::path& out) {
   QTreeWidget* tree = window.tree();
   tree->expandAll();
   tree->setCurrentItem(tree->findItems(QStringLiteral("4905调试"), Qt::MatchExactly | Qt::MatchRecursive).front());
-  bool saved = Save(window.grab().toImage(), out / "wiring_window.png");
+  bool saved = screenshots::SavePicture(window.grab().toImage(), out / "wiring_window.png");
   std::vector<int> pictures{workstation::wiring::kBrandPicture};
   for (const auto& picture : workstation::wiring::WiringPictures()) pictures.push_back(picture.id);
   for (const int id : pictures) {
@@ -67,7 +60,7 @@ bool Wiring(const fs::path& out) {
     QPainter painter(&image);
     workstation::gui::wiring::PaintWiringPicture(painter, id);
     painter.end();
-    saved = Save(image, out / ("wiring_" + std::to_string(id) + ".png")) && saved;
+    saved = screenshots::SavePicture(image, out / ("wiring_" + std::to_string(id) + ".png")) && saved;
   }
   return saved;
 }

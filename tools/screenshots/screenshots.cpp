@@ -15,6 +15,7 @@
 #include "common/gui/operation_progress.h"
 #include "common/gui/run_until.h"
 #include "tests/support/temp_dir.h"
+#include "tools/screenshots/save_picture.h"
 #include "workstation/gui/main_window.h"
 #include "workstation/operations/control_ids.h"
 
@@ -87,8 +88,7 @@ bool Take(const Shot& shot, int language, const std::filesystem::path& image, co
   const auto* progress = window->findChild<common::gui::OperationProgress*>();
   if (!common::gui::RunUntil([&] { return !page.messages().pending() && progress->isHidden(); }, kCap)) return false;
   const auto file = out / (std::string(shot.name) + (language == 0 ? "-zh" : "-en") + ".png");
-  const bool saved = window->grab().save(QString::fromStdString(file.string()));
-  std::printf("%s %s\n", saved ? "wrote" : "could not write", file.string().c_str());
+  const bool saved = screenshots::SavePicture(window->grab().toImage(), file);
   window->close();
   return saved;
 }

@@ -21,6 +21,7 @@
 #include "installer/gui/parcelor_window.h"
 #include "sim/in_process.h"
 #include "tests/support/temp_dir.h"
+#include "tools/screenshots/save_picture.h"
 #include "updater/gui/flashgate_window.h"
 
 namespace {
@@ -29,10 +30,7 @@ namespace fs = std::filesystem;
 constexpr std::chrono::seconds kCap{30};
 
 bool Save(QWidget& window, const fs::path& out, const char* name) {
-  const fs::path file = out / (std::string(name) + ".png");
-  const bool saved = window.grab().save(QString::fromStdString(file.string()));
-  std::printf("%s %s\n", saved ? "wrote" : "could not write", file.string().c_str());
-  return saved;
+  return screenshots::SavePicture(window.grab().toImage(), out / (std::string(name) + ".png"));
 }
 
 QPushButton& Button(QWidget& window, const char* name) {
