@@ -1,8 +1,11 @@
-find_package(fmt REQUIRED)
-find_package(CLI11 REQUIRED)
-find_package(nlohmann_json REQUIRED)
-# The windows: Qt 6 Widgets (Svg for drawn resources, Test for the GUI tests).
-find_package(Qt6 REQUIRED COMPONENTS Widgets Svg Test)
+option(ORVIK_HOST_HEADER_LIBRARIES "Take the header-only libraries from the build machine (cross builds)" OFF)
+if(ORVIK_HOST_HEADER_LIBRARIES)
+  include(OrvikHostHeaders)
+else()
+  find_package(fmt REQUIRED)
+  find_package(CLI11 REQUIRED)
+  find_package(nlohmann_json REQUIRED)
+endif()
 if(ORVIK_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -20,14 +23,21 @@ target_include_directories(SimpleIni::SimpleIni INTERFACE ${SIMPLEINI_INCLUDE_DI
 target_compile_definitions(SimpleIni::SimpleIni INTERFACE SI_NO_CONVERSION)
 
 # liblzma's raw LZMA1 coder writes and reads the streams of Parcelor's
-# packages, which LZMA SDK's LzmaLib reads and writes too.
-find_package(LibLZMA REQUIRED)
+# packages, which LZMA SDK's LzmaLib reads and writes too. xz's own CMake
+# package, where there is one, knows how its library was built (a static
+# Windows liblzma needs LZMA_API_STATIC); CMake's module covers the rest.
+find_package(liblzma CONFIG QUIET)
+if(NOT TARGET LibLZMA::LibLZMA)
+  find_package(LibLZMA REQUIRED)
+endif()
 
 # The windows: Qt 6 Widgets, with Qt Svg for the pictures we draw as SVG,
 # Qt Network for the local socket of the single-instance guard, and Qt Test
-# for the GUI tests.
-set(ORVIK_QT_COMPONENTS Widgets Network Svg)
-if(ORVIK_BUILD_TESTS)
-  list(APPEND ORVIK_QT_COMPONENTS Test)
+# for the GUI tests and the benchmarks that drive a window.
+if(ORVIK_BUILD_GUI)
+  set(ORVIK_QT_COMPONENTS Widgets Network Svg)
+  if(ORVIK_BUILD_TESTS OR ORVIK_BUILD_BENCH)
+    list(APPEND ORVIK_QT_COMPONENTS Test)
+  endif()
+  find_package(Qt6 REQUIRED COMPONENTS ${ORVIK_QT_COMPONENTS})
 endif()
-find_package(Qt6 REQUIRED COMPONENTS ${ORVIK_QT_COMPONENTS})

@@ -17,6 +17,16 @@ packages=(
   dpkg-dev help2man lintian
 )
 [ "$preset" = fuzz ] && packages+=(clang)
+# The Windows build: Debian's MinGW-w64 cross compiler and Wine to run its
+# tests; only the header-only libraries of the list above, and dpkg-dev for
+# apt-get source (tools/windows-deps.sh builds the compiled ones).
+if [ "$preset" = windows ]; then
+  packages=(
+    cmake ninja-build dpkg-dev xz-utils
+    g++-mingw-w64-x86-64-posix wine64
+    libfmt-dev libcli11-dev libsimpleini-dev nlohmann-json3-dev
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -29,6 +39,8 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+[ "$preset" != windows ] || "$root/tools/windows-deps.sh"
 
 cd "$root"
 if [ ! -f "build/$preset/CMakeCache.txt" ]; then

@@ -15,8 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// On Windows through the wide-character call: getenv gives the ANSI code
+// page, which cannot hold every user's name in %APPDATA%.
 std::optional<fs::path> Environment(const char* name) {
+#ifdef _WIN32
+  const std::string narrow(name);
+  const wchar_t* value = _wgetenv(std::wstring(narrow.begin(), narrow.end()).c_str());
+#else
   const char* value = std::getenv(name);
+#endif
   if (value == nullptr || *value == '\0') return std::nullopt;
   return fs::path(value);
 }
@@ -35,13 +42,15 @@ bool CanCreateFilesIn(const fs::path& directory) {
   return created;
 }
 
-fs::path UserConfigRoot() {
+// The per-user folder for the suite's settings: %APPDATA%\Orvik on Windows,
+// $XDG_CONFIG_HOME/orvik elsewhere.
+fs::path UserConfigDirectory() {
 #ifdef _WIN32
-  if (auto appdata = Environment("APPDATA")) return *appdata;
+  if (auto appdata = Environment("APPDATA")) return *appdata / "Orvik";
 #endif
-  if (auto xdg = Environment("XDG_CONFIG_HOME")) return *xdg;
-  if (auto home = Environment("HOME")) return *home / ".config";
-  return fs::temp_directory_path();
+  if (auto xdg = Environment("XDG_CONFIG_HOME")) return *xdg / "orvik";
+  if (auto home = Environment("HOME")) return *home / ".config" / "orvik";
+  return fs::temp_directory_path() / "orvik";
 }
 
 }  // namespace
@@ -91,7 +100,7 @@ SettingsCandidates CurrentSettingsCandidates() {
   // The probe writes a file, so it is skipped when something else decides anyway.
   candidates.executable_directory_writable =
       !candidates.override_directory && !candidates.installed && CanCreateFilesIn(candidates.executable_directory);
-  candidates.user_config_directory = UserConfigRoot() / "orvik";
+  candidates.user_config_directory = UserConfigDirectory();
   return candidates;
 }
 

@@ -15,7 +15,7 @@ struct SettingsCandidates {
   std::optional<std::filesystem::path> override_directory;  // ORVIK_HOME
   std::filesystem::path executable_directory;
   bool executable_directory_writable = false;
-  std::filesystem::path user_config_directory;  // $XDG_CONFIG_HOME/orvik
+  std::filesystem::path user_config_directory;  // %APPDATA%\Orvik on Windows, else $XDG_CONFIG_HOME/orvik
   bool installed = false;                       // see InstalledDataDirectory
 };
 

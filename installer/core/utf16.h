@@ -1,9 +1,10 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/files/utf8_path.h"
 
 namespace installer::core {
 
@@ -12,14 +13,7 @@ namespace installer::core {
 [[nodiscard]] std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 [[nodiscard]] std::optional<std::string> Utf16ToUtf8(std::u16string_view utf16);
 
-// A path and the UTF-8 of its name, on every system: Windows keeps names in
-// UTF-16, and its narrow strings are in the ANSI code page, not UTF-8.
-[[nodiscard]] inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-[[nodiscard]] inline std::string Utf8Of(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
-}
+using common::files::PathFromUtf8;
+using common::files::Utf8Of;
 
 }  // namespace installer::core

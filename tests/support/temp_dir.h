@@ -43,23 +43,36 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Sets an environment variable for the life of the object.
+// Sets an environment variable (UTF-8) for the life of the object.
 class ScopedEnvironment {
  public:
   ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) previous_ = old;
-    setenv(name, value.c_str(), 1);
+    Set(name, value);
   }
   ~ScopedEnvironment() {
     if (previous_)
-      setenv(name_, previous_->c_str(), 1);
+      Set(name_, *previous_);
     else
-      unsetenv(name_);
+      Unset(name_);
   }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
  private:
+#ifdef _WIN32
+  // Through the wide-character calls, which keep both copies of the
+  // environment in step and take any text.
+  static std::wstring Wide(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();
+  }
+  static void Set(const char* name, const std::string& value) { _wputenv_s(Wide(name).c_str(), Wide(value).c_str()); }
+  static void Unset(const char* name) { _wputenv_s(Wide(name).c_str(), L""); }
+#else
+  static void Set(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+  static void Unset(const char* name) { unsetenv(name); }
+#endif
+
   const char* name_;
   std::optional<std::string> previous_;
 };

@@ -1,5 +1,4 @@
-#include <iostream>
-
+#include "common/terminal/program_main.h"
 #include "updater/cli/flashgate_cli.h"
 
-int main(int argc, char** argv) { return updater::cli::Run(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return common::terminal::RunProgram(argc, argv, updater::cli::Run); }

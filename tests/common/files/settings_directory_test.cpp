@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/files/utf8_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace common::files {
@@ -41,6 +42,28 @@ TEST(InstalledDataDirectory, OnlyABinFolderWithTheSuitesShareFolderBeside) {
   EXPECT_EQ(InstalledDataDirectory(root / "usr/bin"), root / "usr/share/orvik");
   EXPECT_EQ(InstalledDataDirectory(root / "portable/bin"), std::nullopt);
   EXPECT_EQ(InstalledDataDirectory(root / "build/workstation/cli"), std::nullopt);
+}
+
+// The environment is read in full Unicode: a user's folder may have any name.
+TEST(CurrentSettingsCandidates, UserFolderAndOverrideComeFromTheEnvironment) {
+  const test_support::TempDir dir;
+  const std::filesystem::path user = dir / "用户";
+#ifdef _WIN32
+  const test_support::ScopedEnvironment appdata("APPDATA", Utf8Of(user));
+  const std::filesystem::path expected_user_folder = user / "Orvik";
+#else
+  const test_support::ScopedEnvironment xdg("XDG_CONFIG_HOME", Utf8Of(user));
+  const std::filesystem::path expected_user_folder = user / "orvik";
+#endif
+  {
+    const test_support::ScopedEnvironment no_override("ORVIK_HOME", "");
+    EXPECT_EQ(CurrentSettingsCandidates().user_config_directory, expected_user_folder);
+  }
+  const std::filesystem::path line = dir / "产线三";
+  const test_support::ScopedEnvironment override_directory("ORVIK_HOME", Utf8Of(line));
+  EXPECT_EQ(CurrentSettingsCandidates().override_directory, line);
+  EXPECT_EQ(SettingsDirectory(), line);
+  EXPECT_TRUE(std::filesystem::is_directory(line)) << "created when missing";
 }
 
 }  // namespace
