@@ -33,11 +33,18 @@ endif()
 
 # The windows: Qt 6 Widgets, with Qt Svg for the pictures we draw as SVG,
 # Qt Network for the local socket of the single-instance guard, and Qt Test
-# for the GUI tests and the benchmarks that drive a window.
+# for the GUI tests and the benchmarks that drive a window. A Qt without Svg
+# (the Windows build's) takes the pictures drawn at build time instead
+# (cmake/OrvikResources.cmake).
 if(ORVIK_BUILD_GUI)
-  set(ORVIK_QT_COMPONENTS Widgets Network Svg)
+  option(ORVIK_QT_SVG "Draw the SVG pictures with Qt Svg, else at build time with rsvg-convert" ON)
+  set(ORVIK_QT_COMPONENTS Widgets Network)
+  if(ORVIK_QT_SVG)
+    list(APPEND ORVIK_QT_COMPONENTS Svg)
+  endif()
   if(ORVIK_BUILD_TESTS OR ORVIK_BUILD_BENCH)
     list(APPEND ORVIK_QT_COMPONENTS Test)
   endif()
   find_package(Qt6 REQUIRED COMPONENTS ${ORVIK_QT_COMPONENTS})
+  include(OrvikResources)
 endif()
