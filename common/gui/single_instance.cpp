@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace common::gui {
@@ -66,6 +67,15 @@ QString InstanceKey(const QString& program) {
   QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
   user.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
   return program + QLatin1Char('-') + (user.isEmpty() ? QStringLiteral("user") : user);
+}
+
+QString InstanceDirectory() {
+#ifdef Q_OS_WIN
+  return QDir::tempPath();
+#else
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return runtime.isEmpty() ? QDir::tempPath() : runtime;
+#endif
 }
 
 }  // namespace common::gui

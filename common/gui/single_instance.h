@@ -39,5 +39,9 @@ class SingleInstance final : public QObject {
 
 // The key of a program for the user running it.
 [[nodiscard]] QString InstanceKey(const QString& program);
+// Where the lock file lies: the session's runtime folder. Windows has none
+// (Qt answers the home folder, where a lock file would clutter the user's
+// own files): the user's temporary folder stands in.
+[[nodiscard]] QString InstanceDirectory();
 
 }  // namespace common::gui

@@ -1,7 +1,5 @@
 // orvik: the workstation's window.
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <cstdio>
 
 #include "common/gui/early_options.h"
@@ -21,9 +19,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("orvik"));
 
-  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (runtime.isEmpty()) runtime = QDir::tempPath();
-  common::gui::SingleInstance instance(common::gui::InstanceKey(QStringLiteral("orvik")), runtime);
+  common::gui::SingleInstance instance(common::gui::InstanceKey(QStringLiteral("orvik")),
+                                       common::gui::InstanceDirectory());
   if (!instance.Claim()) return 0;  // the running window came to the front
 
   auto window = workstation::gui::MainWindow::Open(*options, message);

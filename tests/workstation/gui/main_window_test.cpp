@@ -439,7 +439,9 @@ class MainWindowTest : public QObject {
     std::filesystem::create_directory(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);  // as a runtime folder must be
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string()));
+    // The lock's folder: the runtime folder, on Windows the temporary one.
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMP", "TEMP"})
+      environment.insert(QString::fromLatin1(variable), QString::fromStdString(runtime.string()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QStringList arguments{QStringLiteral("--adapter"), QStringLiteral("sim"), QStringLiteral("--settings"),
                                 QString::fromStdString(dir_->path().string())};
@@ -450,9 +452,10 @@ class MainWindowTest : public QObject {
     };
     QProcess first;
     QVERIFY(start(first));
-    const QString socket = QString::fromStdString(runtime.string()) + QLatin1Char('/') +
-                           common::gui::InstanceKey(QStringLiteral("orvik")) + QStringLiteral(".socket");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), kWait);
+    // Locked means listening a moment later, which the second start waits for.
+    const QString lock = QString::fromStdString(runtime.string()) + QLatin1Char('/') +
+                         common::gui::InstanceKey(QStringLiteral("orvik")) + QStringLiteral(".lock");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), kWait);
 
     QProcess second;
     QVERIFY(start(second));
