@@ -23,9 +23,14 @@ toolchain="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
 features_off=(
   sql dbus opengl vulkan concurrent printsupport xml
   tabletevent schannel ssl openssl
+  direct2d tuiotouch jpeg gif ico
+  http networkdiskcache dnslookup udpsocket
+  pdf textodfwriter textmarkdownreader textmarkdownwriter
 )
+# Optimised for size: smaller DLLs to ship, and about a third less compile
+# time than Release's -O3.
 options=(
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON -DBUILD_SHARED_LIBS=ON
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DQT_QMAKE_TARGET_MKSPEC=win32-g++
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_pkg_config=OFF
 )
@@ -53,9 +58,11 @@ apt_options=()
 [ "$(id -u)" -ne 0 ] || apt_options=(-o APT::Sandbox::User=root)
 apt-get source -qq "${apt_options[@]}" qt6-base >/dev/null
 
+# Qt compiles with precompiled headers, which ccache caches only when told to.
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 jobs=()
 [ -z "${ORVIK_JOBS:-}" ] || jobs=(-j "$ORVIK_JOBS")
