@@ -20,12 +20,18 @@ packages=(
 # The Windows build: Debian's MinGW-w64 cross compiler and Wine to run its
 # tests; only the header-only libraries of the list above, and dpkg-dev for
 # apt-get source (tools/windows-deps.sh builds the compiled ones).
-if [ "$preset" = windows ]; then
+if [[ $preset == windows* ]]; then
   packages=(
     cmake ninja-build dpkg-dev xz-utils
     g++-mingw-w64-x86-64-posix wine64
     libfmt-dev libcli11-dev libsimpleini-dev nlohmann-json3-dev
   )
+fi
+# With the windows: the host's Qt of the same version for moc, rcc and uic,
+# rsvg-convert for the pictures (no Qt Svg), the CJK fonts Wine shows, unzip
+# for the package's test, Xvfb for the screenshots (tools/windows-screenshots.sh).
+if [ "$preset" = windows-gui ]; then
+  packages+=(qt6-base-dev qt6-base-dev-tools librsvg2-bin fonts-noto-cjk unzip xvfb xauth)
 fi
 
 missing=()
@@ -40,7 +46,12 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-[ "$preset" != windows ] || "$root/tools/windows-deps.sh"
+if [[ $preset == windows* ]]; then
+  "$root/tools/windows-deps.sh"
+fi
+if [ "$preset" = windows-gui ]; then
+  "$root/tools/windows-qt.sh"
+fi
 
 cd "$root"
 if [ ! -f "build/$preset/CMakeCache.txt" ]; then
