@@ -51,12 +51,6 @@ if [ "$(cat "$prefix/.key" 2>/dev/null)" = "$key" ]; then exit 0; fi
 
 echo "Building Qt for Windows in $qt (long)" >&2
 started=$SECONDS
-rm -rf "$qt"
-mkdir -p "$qt/src"
-cd "$qt/src"
-apt_options=()
-[ "$(id -u)" -ne 0 ] || apt_options=(-o APT::Sandbox::User=root)
-apt-get source -qq "${apt_options[@]}" qt6-base >/dev/null
 
 # Qt compiles with precompiled headers, which ccache caches only when told to.
 launcher=()
@@ -67,9 +61,18 @@ fi
 jobs=()
 [ -z "${ORVIK_JOBS:-}" ] || jobs=(-j "$ORVIK_JOBS")
 
-source=$(find "$qt/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
-cmake -S "$source" -B "$qt/build" -G Ninja --toolchain "$toolchain" "${launcher[@]}" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}"
+# A build of the same inputs that was stopped goes on where it stopped.
+if [ "$(cat "$qt/build/.key" 2>/dev/null)" != "$key" ]; then
+  rm -rf "$qt"
+  mkdir -p "$qt/src"
+  apt_options=()
+  [ "$(id -u)" -ne 0 ] || apt_options=(-o APT::Sandbox::User=root)
+  (cd "$qt/src" && apt-get source -qq "${apt_options[@]}" qt6-base >/dev/null)
+  source=$(find "$qt/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+  cmake -S "$source" -B "$qt/build" -G Ninja --toolchain "$toolchain" "${launcher[@]}" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${options[@]}"
+  echo "$key" >"$qt/build/.key"
+fi
 cmake --build "$qt/build" "${jobs[@]}"
 cmake --install "$qt/build" >/dev/null
 
