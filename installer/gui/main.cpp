@@ -8,6 +8,7 @@
 #include "installer/gui/parcelor_window.h"
 
 int main(int argc, char* argv[]) {
+  common::gui::UseParentConsole();
   const QStringList arguments = common::gui::ProgramArguments(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(

@@ -7,6 +7,7 @@
 #include "updater/gui/window_options.h"
 
 int main(int argc, char* argv[]) {
+  common::gui::UseParentConsole();
   std::string message;
   bool help = false;
   const auto options = updater::gui::ParseWindowOptions(common::gui::ProgramArguments(argc, argv), message, help);

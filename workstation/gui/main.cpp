@@ -8,6 +8,7 @@
 #include "workstation/gui/window_options.h"
 
 int main(int argc, char* argv[]) {
+  common::gui::UseParentConsole();
   std::string message;
   bool help = false;
   const auto options = workstation::gui::ParseWindowOptions(common::gui::ProgramArguments(argc, argv), message, help);
