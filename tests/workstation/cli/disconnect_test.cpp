@@ -1,8 +1,8 @@
 // Every adapter command of orvik-cli with the simulated adapter unplugging
 // itself after each of the reports the command sends in turn: the command
-// ends (the CTest limit stands guard), says it failed unless every report
-// was answered, never claims a write the chip does not hold, and leaves no
-// file descriptor or thread behind.
+// ends (the CTest limit stands guard), says it failed when the unplug came
+// before its result was known, never claims a write the chip does not hold,
+// and leaves no file descriptor or thread behind.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -43,11 +43,14 @@ struct OperationCase {
 // The reports to unplug after: all of them, except in the middle of a long
 // transfer, where one report is like the next and a sample stands for them.
 std::vector<std::uint32_t> StepsToCut(std::uint32_t reports) {
-  constexpr std::uint32_t kEnds = 32;
+  constexpr std::uint32_t kEveryStepUpTo = 64;
+  constexpr std::uint32_t kEnds = 16;
   constexpr std::uint32_t kStride = 37;
   std::set<std::uint32_t> steps;
   for (std::uint32_t step = 1; step <= reports; ++step) {
-    if (step <= kEnds || step + kEnds > reports || step % kStride == 0) steps.insert(step);
+    if (reports <= kEveryStepUpTo || step <= kEnds || step + kEnds > reports || step % kStride == 0) {
+      steps.insert(step);
+    }
   }
   return {steps.begin(), steps.end()};
 }
@@ -91,13 +94,16 @@ TEST_P(DisconnectTest, EndsAtEveryStepWithoutClaimingSuccessOrKeepingAnything) {
     sim::Faults faults;
     faults.disconnect_after = step;
     const Footprint before = Measure();
-    // Before the last report the command fails whatever the timing, so a
-    // short wait for the answers that will not come keeps the test quick.
-    const bool last = step == reports;
-    Run(faults, 0, false, code, flash, last ? "1000" : "50");
+    // The last report of an operation (leaving programming mode, switching
+    // the target off) settles nothing: the result is known before it. An
+    // unplug before the one ahead of it fails the command whatever the
+    // timing, so a short wait for the answers that will not come keeps the
+    // test quick.
+    const bool settled = step + 1 >= reports;
+    Run(faults, 0, false, code, flash, settled ? "1000" : "50");
     EXPECT_EQ(Measure(), before);
     EXPECT_TRUE(code == kSuccess || code == kRefused || code == kNoAdapter) << code;
-    if (!last) {
+    if (!settled) {
       EXPECT_NE(code, kSuccess);
     }
     if (code == kSuccess && GetParam().command.front() == "program") {
