@@ -57,4 +57,8 @@ cd "$root"
 if [ ! -f "build/$preset/CMakeCache.txt" ]; then
   cmake --preset "$preset" >/dev/null
 fi
-cmake --build --preset "$preset"
+if [ "$preset" = fuzz ]; then
+  cmake --build --preset fuzz --target fuzzers  # the windows and the tools are no harness's business
+else
+  cmake --build --preset "$preset"
+fi

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/files/staged_file.h"
+#include "common/files/temporary_files.h"
 
 namespace common::files {
 
@@ -22,7 +23,10 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::span<con
     std::filesystem::permissions(staged.temporary(), status.permissions(), std::filesystem::perm_options::replace,
                                  error);
   }
-  return staged.Commit(true);
+  std::string failed = staged.Commit(true);
+  // A killed writer could not take its temporary file away; the next save does.
+  if (failed.empty()) RemoveStaleTemporaryFilesOf(path);
+  return failed;
 }
 
 }  // namespace common::files

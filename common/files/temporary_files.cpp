@@ -152,4 +152,17 @@ void RemoveStaleTemporaryFiles(const fs::path& given, bool recursive) {
   }
 }
 
+void RemoveStaleTemporaryFilesOf(const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".";
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    // "a.ini" must not take "a.ini.bak"'s: the rest of the name is the writer's id and a number.
+    if (name.starts_with(prefix) && name.find('.', prefix.size()) == name.size() - kSuffix.size()) {
+      RemoveIfStale(*entry);
+    }
+  }
+}
+
 }  // namespace common::files

@@ -29,5 +29,8 @@ void RemoveTemporaryFilesWhenInterrupted();
 // `recursive`) whose writing process no longer runs: what an interruption
 // that could not be handled (a kill, a power cut) left.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder, bool recursive);
+// The same for the temporary files of one target only, which a save of that
+// target can afford to look for every time (the folder may be large).
+void RemoveStaleTemporaryFilesOf(const std::filesystem::path& target);
 
 }  // namespace common::files

@@ -20,8 +20,11 @@ enum ExitCode : int {
   kBadUsage = 2,
 };
 
+// Only this machine reaches a simulator unless it is told to serve others.
+const common::hid::TcpAddress kDefaultListen{"127.0.0.1", 5750};
+
 struct Arguments {
-  common::hid::TcpAddress listen;
+  common::hid::TcpAddress listen = kDefaultListen;
   sim::SimOptions options;
 };
 
@@ -35,8 +38,9 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
            if (!address) throw CLI::ValidationError("--listen", error);
            arguments.listen = *address;
          },
-         "Address to serve on, HOST:PORT ([::1]:PORT for IPv6); port 0 picks a free one")
-      ->required();
+         "Address to serve on, HOST:PORT ([::1]:PORT for IPv6; 0.0.0.0:PORT serves every interface); port 0 "
+         "picks a free one")
+      ->default_str(common::hid::FormatHostPort(kDefaultListen));
   app.add_option("--mode", options.mode, "What the device runs: adapter (its firmware, the default) or bootloader")
       ->transform(CLI::CheckedTransformer(std::map<std::string, sim::SimOptions::Mode>{
           {"adapter", sim::SimOptions::Mode::kAdapter}, {"bootloader", sim::SimOptions::Mode::kBootloader}}));

@@ -12,6 +12,9 @@ set +e
 [ $? -eq 2 ] || { echo "bad usage must exit 2"; exit 1; }
 set -e
 
+# Without --listen only this machine can reach it.
+"$adapter_sim" --help | grep -q -- '--listen TEXT=127.0.0.1:5750' || { echo "the default address is not the loopback one"; exit 1; }
+
 "$adapter_sim" --listen 127.0.0.1:0 --chip 7 > "$work/out" &
 sim_pid=$!
 for _ in $(seq 100); do grep -q 'listening on' "$work/out" && break; sleep 0.05; done

@@ -184,13 +184,22 @@ ReceiveResult ReceiveAll(const Socket& socket, std::span<std::uint8_t> bytes, co
   return ReceiveResult::kComplete;
 }
 
-bool SendAll(const Socket& socket, std::span<const std::uint8_t> bytes) {
+bool SendAll(const Socket& socket, std::span<const std::uint8_t> bytes, const Waker* waker,
+             std::chrono::milliseconds timeout) {
+  const Deadline deadline = Clock::now() + timeout;
+  PollEntry entries[2] = {{socket.handle(), POLLOUT, 0}, {waker ? waker->handle() : socket.handle(), POLLIN, 0}};
+  const int count = waker ? 2 : 1;
   std::size_t done = 0;
   while (done < bytes.size()) {
+    const int ready = Poll(entries, count, PollTimeout(Remaining(deadline)));
+    if (ready < 0 && Interrupted(LastError())) continue;
+    if (ready <= 0) return false;
+    if (waker && entries[1].revents != 0) return false;
     const auto sent = send(socket.handle(), reinterpret_cast<const char*>(bytes.data() + done),
                            static_cast<int>(bytes.size() - done), kSendFlags);
     if (sent < 0) {
-      if (Interrupted(LastError())) continue;
+      const int code = LastError();
+      if (Interrupted(code) || WouldBlock(code)) continue;
       return false;
     }
     done += static_cast<std::size_t>(sent);

@@ -79,8 +79,15 @@ enum class ReceiveResult { kComplete, kClosed, kWoken, kTimeout, kError };
 [[nodiscard]] ReceiveResult ReceiveAll(const Socket& socket, std::span<std::uint8_t> bytes, const Waker* waker,
                                        std::optional<std::chrono::milliseconds> timeout);
 
-// Sends every byte; false when the connection failed. Never raises SIGPIPE.
-[[nodiscard]] bool SendAll(const Socket& socket, std::span<const std::uint8_t> bytes);
+// How long a send waits for a far end that reads nothing before it gives
+// the connection up: neither side may hang on a peer that stopped reading.
+inline constexpr std::chrono::milliseconds kDefaultSendTimeout{2000};
+
+// Sends every byte; false when the connection failed, `waker` was woken or
+// `timeout` passed first (the bytes may then be partly sent: the connection
+// is no use any more). Never raises SIGPIPE.
+[[nodiscard]] bool SendAll(const Socket& socket, std::span<const std::uint8_t> bytes, const Waker* waker,
+                           std::chrono::milliseconds timeout);
 
 // Whether the far end closed the connection, without consuming anything.
 // Only for a socket no other thread reads.

@@ -14,10 +14,11 @@ namespace common::hid::system {
 
 using PollEntry = pollfd;
 inline constexpr int kShutdownBoth = SHUT_RDWR;
+// A send never blocks: SendAll waits for room itself, within its time limit.
 #ifdef MSG_NOSIGNAL
-inline constexpr int kSendFlags = MSG_NOSIGNAL;
+inline constexpr int kSendFlags = MSG_NOSIGNAL | MSG_DONTWAIT;
 #else
-inline constexpr int kSendFlags = 0;  // SO_NOSIGPIPE is set on every socket instead
+inline constexpr int kSendFlags = MSG_DONTWAIT;  // SO_NOSIGPIPE is set on every socket instead
 #endif
 
 }  // namespace common::hid::system

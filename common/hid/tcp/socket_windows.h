@@ -15,6 +15,8 @@ namespace common::hid::system {
 
 using PollEntry = WSAPOLLFD;
 inline constexpr int kShutdownBoth = SD_BOTH;
+// Winsock has no per-call non-blocking flag; a report is far smaller than
+// the room a writable socket has, so a send after the wait does not block.
 inline constexpr int kSendFlags = 0;
 
 }  // namespace common::hid::system

@@ -5,8 +5,10 @@ namespace common::hid {
 bool TcpDevice::Write(const Report& report) {
   if (connection_->lost()) return false;
   std::lock_guard lock(write_mutex_);
-  if (SendAll(connection_->socket(), report)) return true;
+  if (SendAll(connection_->socket(), report, &cancel_, send_timeout_)) return true;
+  if (cancelled_) return false;  // the device is being closed, not unplugged
   connection_->MarkLost();
+  connection_->socket().Shutdown();  // a report cut short leaves nothing the far end could read on from
   return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,10 +34,14 @@ class TcpConnection {
   std::atomic<bool> lost_{false};
 };
 
-// The device on a connection; destroying it closes the connection.
+// The device on a connection; destroying it closes the connection. A write
+// the far end does not take within `send_timeout` (it stopped reading) ends
+// the connection, as an unplug would.
 class TcpDevice final : public Device {
  public:
-  explicit TcpDevice(std::shared_ptr<TcpConnection> connection) : connection_(std::move(connection)) {}
+  explicit TcpDevice(std::shared_ptr<TcpConnection> connection,
+                     std::chrono::milliseconds send_timeout = kDefaultSendTimeout)
+      : connection_(std::move(connection)), send_timeout_(send_timeout) {}
 
   bool Write(const Report& report) override;
   ReadStatus Read(Report& report) override;
@@ -44,6 +49,7 @@ class TcpDevice final : public Device {
 
  private:
   const std::shared_ptr<TcpConnection> connection_;
+  const std::chrono::milliseconds send_timeout_;
   std::mutex write_mutex_;  // reports from several writers never interleave
   std::atomic<bool> cancelled_{false};
   Waker cancel_;

@@ -28,14 +28,14 @@ bool TcpReportServer::Listen(const TcpAddress& address, std::string& error) {
 
 void TcpReportServer::Stop() {
   std::lock_guard lock(stop_mutex_);
-  stop_.Wake();
+  stop_->Wake();
   if (thread_.joinable()) thread_.join();
   listener_.Close();  // later clients are refused rather than left waiting
 }
 
 void TcpReportServer::Serve() {
   for (;;) {
-    switch (WaitReadable(listener_, &stop_, std::nullopt)) {
+    switch (WaitReadable(listener_, stop_.get(), std::nullopt)) {
       case WaitResult::kReady:
         break;
       case WaitResult::kTimeout:
@@ -54,7 +54,7 @@ void TcpReportServer::Serve() {
 }
 
 void TcpReportServer::ServeClient(Socket client) {
-  if (!SendAll(client, EncodeHello(peer_.Identity()))) return;
+  if (!SendAll(client, EncodeHello(peer_.Identity()), stop_.get(), send_timeout_)) return;
 
   // The peer's Host functions share the connection, so that one still
   // running (or kept, against the rules) when the session ends never meets a
@@ -65,13 +65,15 @@ void TcpReportServer::ServeClient(Socket client) {
     std::mutex send_mutex;  // the peer delivers from any thread; reports must not interleave
   };
   const auto connection = std::make_shared<Connection>(std::move(client));
-  peer_.Connect({[connection](const Report& report) {
+  peer_.Connect({[connection, stop = stop_, timeout = send_timeout_](const Report& report) {
                    std::lock_guard lock(connection->send_mutex);
-                   (void)SendAll(connection->socket, report);  // a failed send ends the read loop below as well
+                   // A report cut short or not taken at all leaves the stream of no use: the
+                   // read loop below ends too, and the client sees the device go away.
+                   if (!SendAll(connection->socket, report, stop.get(), timeout)) connection->socket.Shutdown();
                  },
                  [connection] { connection->socket.Shutdown(); }});
   Report report;
-  while (ReceiveAll(connection->socket, report, &stop_, std::nullopt) == ReceiveResult::kComplete) {
+  while (ReceiveAll(connection->socket, report, stop_.get(), std::nullopt) == ReceiveResult::kComplete) {
     peer_.FromHost(report);
   }
   // Also wakes a delivery blocked on a client that stopped reading, so that

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,10 +19,13 @@ namespace common::hid {
 // report, until the client leaves, the peer unplugs itself (the connection is
 // closed) or the server stops. A client that connects meanwhile waits in the
 // listen queue, without a hello, until the one being served leaves; clients
-// give up on such a wait after their own time limit.
+// give up on such a wait after their own time limit. A client that reads
+// nothing for `send_timeout` while the peer has something for it is let go,
+// so that the peer never waits on it for good.
 class TcpReportServer {
  public:
-  explicit TcpReportServer(ReportPeer& peer) : peer_(peer) {}
+  explicit TcpReportServer(ReportPeer& peer, std::chrono::milliseconds send_timeout = kDefaultSendTimeout)
+      : peer_(peer), send_timeout_(send_timeout) {}
   ~TcpReportServer() { Stop(); }
   TcpReportServer(const TcpReportServer&) = delete;
   TcpReportServer& operator=(const TcpReportServer&) = delete;
@@ -40,9 +45,11 @@ class TcpReportServer {
   void ServeClient(Socket client);
 
   ReportPeer& peer_;
+  const std::chrono::milliseconds send_timeout_;
   Socket listener_;
   std::uint16_t port_ = 0;
-  Waker stop_;
+  // Shared with the peer's Host functions, which may outlive the server.
+  const std::shared_ptr<Waker> stop_ = std::make_shared<Waker>();
   std::mutex stop_mutex_;  // Stop from two threads joins once
   std::thread thread_;
 };

@@ -103,7 +103,7 @@ std::shared_ptr<Device> TcpTransport::Open(const std::string& path) {
   if (!connection) connection = shared_->Connect();
   if (!connection) return nullptr;
   shared_->open = connection;
-  return std::make_shared<TcpDevice>(std::move(connection));
+  return std::make_shared<TcpDevice>(std::move(connection), shared_->timeouts.send);
 }
 
 std::unique_ptr<DeviceWatch> TcpTransport::Watch(std::function<void(const DeviceEvent&)> callback) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/hid/tcp/socket.h"
 #include "common/hid/tcp/tcp_address.h"
 #include "common/hid/transport.h"
 
@@ -19,6 +20,9 @@ struct TcpTimeouts {
   // How often a watch looks at the connection and, while the device is away,
   // tries to connect.
   std::chrono::milliseconds watch_interval = kDefaultWatchInterval;
+  // How long a report may wait for a server that reads nothing; then the
+  // device counts as unplugged.
+  std::chrono::milliseconds send = kDefaultSendTimeout;
 };
 
 // The adapter, real or simulated, behind a TCP report server ("tcp:HOST:PORT",

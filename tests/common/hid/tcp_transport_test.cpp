@@ -245,7 +245,7 @@ class FakeServer {
   explicit FakeServer(std::vector<std::uint8_t> greeting) : greeting_(std::move(greeting)) {
     std::string error;
     listener_ = ListenTcp("127.0.0.1", 0, error);
-    thread_ = std::thread([this] { (void)SendAll(Accept(listener_), greeting_); });
+    thread_ = std::thread([this] { (void)SendAll(Accept(listener_), greeting_, nullptr, kPatience); });
   }
   ~FakeServer() { thread_.join(); }
 
