@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   common::files::RemoveTemporaryFilesWhenInterrupted();
-  return workstation::cli::Run(argc, argv, std::cout, std::cerr);
+  return workstation::cli::Run(argc, argv, std::cout, std::cerr, &std::cin);
 }
