@@ -7,8 +7,10 @@
 
 namespace sim {
 
-// A transport with one simulated adapter (or bootloader) plugged in, for
-// `--adapter sim`: the whole link runs without hardware or a server.
-[[nodiscard]] std::unique_ptr<common::hid::Transport> MakeInProcessTransport(const SimOptions& options);
+// A transport with simulated adapters (or bootloaders) plugged in, for
+// `--adapter sim` (one) and `sim:N` (a production line of N, each with a chip
+// of its own): the whole link runs without hardware or a server. Their paths
+// are "sim:0", "sim:1", ...
+[[nodiscard]] std::unique_ptr<common::hid::Transport> MakeInProcessTransport(const SimOptions& options, int count = 1);
 
 }  // namespace sim

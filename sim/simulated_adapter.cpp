@@ -50,6 +50,11 @@ class Device : public std::enable_shared_from_this<Device> {
     std::lock_guard lock(mutex_);
     return adapter_.chip().eeprom;
   }
+  std::vector<std::uint8_t> ConfigWords() const {
+    std::lock_guard lock(mutex_);
+    const auto& words = adapter_.chip().words;
+    return {words.begin(), words.end()};
+  }
   std::vector<std::uint8_t> BootloaderImage() const {
     std::lock_guard lock(mutex_);
     return bootloader_.image();
@@ -255,6 +260,7 @@ void SimulatedAdapter::Disconnect() { impl_->device->Disconnect(); }
 
 std::vector<std::uint8_t> SimulatedAdapter::Flash() const { return impl_->device->Flash(); }
 std::vector<std::uint8_t> SimulatedAdapter::Eeprom() const { return impl_->device->Eeprom(); }
+std::vector<std::uint8_t> SimulatedAdapter::ConfigWords() const { return impl_->device->ConfigWords(); }
 std::vector<std::uint8_t> SimulatedAdapter::BootloaderImage() const { return impl_->device->BootloaderImage(); }
 std::uint32_t SimulatedAdapter::HostReports() const { return impl_->device->HostReports(); }
 

@@ -26,6 +26,7 @@ class SimulatedAdapter final : public common::hid::ReportPeer {
   // Snapshots for tests and benchmarks; safe from any thread.
   [[nodiscard]] std::vector<std::uint8_t> Flash() const;            // the target's 64 KiB flash
   [[nodiscard]] std::vector<std::uint8_t> Eeprom() const;           // the target's 32 KiB EEPROM
+  [[nodiscard]] std::vector<std::uint8_t> ConfigWords() const;      // the target's configuration words 0..30
   [[nodiscard]] std::vector<std::uint8_t> BootloaderImage() const;  // 64 KiB the bootloader received
   [[nodiscard]] std::uint32_t HostReports() const;                  // host reports seen since Connect
 

@@ -10,11 +10,13 @@
 namespace common::hid {
 
 // The transport an `--adapter` option (or ORVIK_ADAPTER) names: "hid" the
-// first USB device through hidapi, "sim" an in-process simulated adapter
-// (made by `make_simulated`, since only the programs know which one they
-// want), "tcp:HOST:PORT" a remote or simulated adapter over TCP. nullptr
-// with `error` set for anything else.
+// USB devices through hidapi, "sim" an in-process simulated adapter and
+// "sim:N" N of them (made by `make_simulated` with the count, since only the
+// programs know which ones they want), "tcp:HOST:PORT" a remote or simulated
+// adapter over TCP. nullptr with `error` set for anything else.
+inline constexpr int kMaxSimulatedDevices = 64;
 [[nodiscard]] std::unique_ptr<Transport> OpenTransport(
-    std::string_view choice, const std::function<std::unique_ptr<Transport>()>& make_simulated, std::string& error);
+    std::string_view choice, const std::function<std::unique_ptr<Transport>(int count)>& make_simulated,
+    std::string& error);
 
 }  // namespace common::hid

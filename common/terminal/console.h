@@ -31,6 +31,8 @@ class Console {
 
   // Both kinds, in order.
   [[nodiscard]] const std::vector<std::string>& messages() const { return messages_; }
+  // A command that runs on and on (a production line) keeps only what it still reports.
+  void ForgetMessages() { messages_.clear(); }
 
  private:
   void Print(std::ostream& stream, std::string_view text);

@@ -2,9 +2,13 @@
 // tests, demos and benchmarks that run without hardware.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/hid/tcp/tcp_address.h"
 #include "common/hid/tcp/tcp_report_server.h"
@@ -26,7 +30,24 @@ const common::hid::TcpAddress kDefaultListen{"127.0.0.1", 5750};
 struct Arguments {
   common::hid::TcpAddress listen = kDefaultListen;
   sim::SimOptions options;
+  int count = 1;
+  std::map<int, sim::Faults> faults_of;  // by adapter, in place of --faults
 };
+
+// "K:LIST": the faults of adapter K.
+std::pair<int, sim::Faults> ParseFaultsOf(const std::string& text) {
+  const auto colon = text.find(':');
+  int adapter = -1;
+  if (colon != std::string::npos) {
+    const auto [end, status] = std::from_chars(text.data(), text.data() + colon, adapter);
+    if (status != std::errc() || end != text.data() + colon) adapter = -1;
+  }
+  if (adapter < 0) throw CLI::ValidationError("--faults-of", "expected K:LIST, not '" + text + "'");
+  std::string error;
+  const auto faults = sim::ParseFaults(std::string_view(text).substr(colon + 1), error);
+  if (!faults) throw CLI::ValidationError("--faults-of", error);
+  return {adapter, *faults};
+}
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
   sim::SimOptions& options = arguments.options;
@@ -63,11 +84,32 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
       },
       "Faults to inject, comma-separated: drop:K, delay:US, refuse-flash, corrupt-read:ADDR, power-fail, "
       "prog-fail, bad-config, bad-version, disconnect:K, bad-parity");
+  app.add_option("--count", arguments.count,
+                 "Adapters to serve, each with a chip of its own: on consecutive ports from --listen's, or each on "
+                 "a free port when that is 0")
+      ->check(CLI::Range(1, 64))
+      ->capture_default_str();
+  app.add_option_function<std::vector<std::string>>(
+      "--faults-of",
+      [&arguments](const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) {
+          auto [adapter, faults] = ParseFaultsOf(text);
+          arguments.faults_of.insert_or_assign(adapter, faults);
+        }
+      },
+      "K:LIST: the faults of adapter K (from 0) instead of --faults; repeatable");
   app.add_option("--latency-us", options.latency.fixed_us, "Fixed delay before every answer")->capture_default_str();
   app.add_option("--usb-frame-us", options.latency.usb_frame_us,
                  "Answers leave on the next multiple of this period (1000 is full-speed USB); 0 sends at once")
       ->capture_default_str();
 }
+
+// One simulated adapter and the server that serves it; the server refers to the adapter.
+struct Served {
+  explicit Served(const sim::SimOptions& options) : adapter(options) {}
+  sim::SimulatedAdapter adapter;
+  common::hid::TcpReportServer server{adapter};
+};
 
 std::string_view ModeName(sim::SimOptions::Mode mode) {
   return mode == sim::SimOptions::Mode::kBootloader ? "bootloader" : "adapter";
@@ -85,19 +127,37 @@ int main(int argc, char** argv) {
     return app.exit(error) == 0 ? kSuccess : kBadUsage;
   }
 
-  sim::StopRequest stop_request;  // before the server and the adapter start their threads
-  sim::SimulatedAdapter adapter(arguments.options);
-  common::hid::TcpReportServer server(adapter);
-  std::string error;
-  if (!server.Listen(arguments.listen, error)) {
-    std::cerr << "adapter-sim: " << error << '\n';
-    return kCannotListen;
+  if (arguments.listen.port != 0 && arguments.listen.port + arguments.count - 1 > 0xFFFF) {
+    std::cerr << "adapter-sim: " << arguments.count << " ports from " << arguments.listen.port << " run past 65535\n";
+    return kBadUsage;
   }
-  const common::hid::TcpAddress bound{arguments.listen.host, server.port()};
-  std::cout << "listening on " << common::hid::FormatHostPort(bound) << " (" << ModeName(arguments.options.mode)
-            << ", IC_type " << arguments.options.chip << "); stop with Ctrl-C" << std::endl;
+  for (const auto& [adapter, faults] : arguments.faults_of) {
+    if (adapter >= arguments.count) {
+      std::cerr << "adapter-sim: --faults-of " << adapter << ": there are adapters 0 to " << arguments.count - 1
+                << '\n';
+      return kBadUsage;
+    }
+  }
+
+  sim::StopRequest stop_request;  // before the servers and the adapters start their threads
+  std::vector<std::unique_ptr<Served>> served;
+  for (int i = 0; i < arguments.count; ++i) {
+    sim::SimOptions options = arguments.options;
+    if (const auto own = arguments.faults_of.find(i); own != arguments.faults_of.end()) options.faults = own->second;
+    common::hid::TcpAddress address = arguments.listen;
+    if (address.port != 0) address.port = static_cast<std::uint16_t>(address.port + i);
+    served.push_back(std::make_unique<Served>(options));
+    std::string error;
+    if (!served.back()->server.Listen(address, error)) {
+      std::cerr << "adapter-sim: " << error << '\n';
+      return kCannotListen;
+    }
+    const common::hid::TcpAddress bound{address.host, served.back()->server.port()};
+    std::cout << "listening on " << common::hid::FormatHostPort(bound) << " (" << ModeName(options.mode) << ", IC_type "
+              << options.chip << "); stop with Ctrl-C" << std::endl;
+  }
 
   stop_request.Wait();
-  server.Stop();
+  for (auto& one : served) one->server.Stop();
   return kSuccess;
 }

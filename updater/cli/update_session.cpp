@@ -51,10 +51,10 @@ std::unique_ptr<UpdateSession> UpdateSession::Open(const CommandContext& context
   std::unique_ptr<UpdateSession> session(new UpdateSession(context));
   session->transport_ = common::hid::OpenTransport(
       context.options.adapter,
-      [] {
+      [](int count) {
         sim::SimOptions simulated;
         simulated.mode = sim::SimOptions::Mode::kBootloader;
-        return sim::MakeInProcessTransport(simulated);
+        return sim::MakeInProcessTransport(simulated, count);
       },
       error);
   if (!session->transport_) return nullptr;

@@ -46,10 +46,10 @@ bool AskWithMessageBox(QWidget* parent) {
 std::unique_ptr<FlashgateWindow> FlashgateWindow::Open(const WindowOptions& options, std::string& error) {
   auto transport = common::hid::OpenTransport(
       options.adapter,
-      [] {
+      [](int count) {
         sim::SimOptions simulated;
         simulated.mode = sim::SimOptions::Mode::kBootloader;
-        return sim::MakeInProcessTransport(simulated);
+        return sim::MakeInProcessTransport(simulated, count);
       },
       error);
   if (!transport) return nullptr;

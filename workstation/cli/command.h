@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <istream>
 #include <ostream>
 
 #include "common/terminal/command_dispatch.h"
@@ -14,6 +15,7 @@ struct CommandContext {
   std::ostream& err;             // diagnostics
   bool err_is_terminal = false;  // progress bars only where a person watches
   bool out_is_terminal = false;  // live tables only where a person watches
+  std::istream* in = nullptr;    // lines typed between the rounds of a production line; nullptr: none
 };
 
 using Command = common::terminal::Command<CommandContext>;
@@ -25,5 +27,6 @@ void AddPageCommands(CLI::App& app, Commands& commands);
 void AddOperationCommands(CLI::App& app, Commands& commands);
 void AddProductionFileCommands(CLI::App& app, Commands& commands);
 void AddDebugCommands(CLI::App& app, Commands& commands);
+void AddGangCommands(CLI::App& app, Commands& commands);
 
 }  // namespace workstation::cli

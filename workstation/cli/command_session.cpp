@@ -13,6 +13,9 @@ namespace {
 
 using enum link::LinkStatusCode;
 
+// The failure text of a logged write that Ctrl-C cut short.
+constexpr std::string_view kInterruptedWrite = "interrupted: the chip may be partly erased or written";
+
 const char* OutcomeName(int code) {
   constexpr const char* kNames[] = {"succeeded", "failed", "bad-input", "no-adapter"};
   if (code == kInterrupted) return "interrupted";
@@ -35,6 +38,7 @@ session::SessionOptions OptionsFor(const CommandContext& context, int IC_type, c
   options.debug.timings.watchdog = std::chrono::milliseconds(3 * context.options.answer_wait_ms);
   if (request.csv_target) options.debug.csv_target = request.csv_target;
   options.simulator.latency = request.simulator_latency;
+  options.production_log = request.production_log;
   return options;
 }
 
@@ -56,7 +60,7 @@ int ExitCodeOf(operations::OperationOutcome outcome) {
 CommandSession::CommandSession(const CommandContext& context, const SessionRequest& request)
     : context_(context),
       view_(request.lines_to_stderr ? context.err : context.out, context.err, context.options.json,
-            context.err_is_terminal),
+            context.err_is_terminal, request.on_progress),
       debug_view_(context.out, view_, OutputFor(context)) {}
 
 CommandSession::~CommandSession() {
@@ -72,6 +76,27 @@ std::unique_ptr<CommandSession> CommandSession::Open(const CommandContext& conte
   if (!session->workstation_) return nullptr;
   session->debug_view_.Watch(session->workstation_->debug());
   return session;
+}
+
+std::unique_ptr<CommandSession> CommandSession::Open(const CommandContext& context, int IC_type,
+                                                     std::unique_ptr<common::hid::Transport> transport,
+                                                     SessionRequest request) {
+  std::unique_ptr<CommandSession> session(new CommandSession(context, request));
+  session->workstation_ =
+      session::WorkstationSession::Open(OptionsFor(context, IC_type, request),
+                                        {session->queue_, session->view_, session->debug_view_}, std::move(transport));
+  session->debug_view_.Watch(session->workstation_->debug());
+  return session;
+}
+
+int CommandSession::OneClickWrite() {
+  const int code = Run([&] { workstation_->OneClickWrite(); });
+  if (code == kInterrupted) {
+    workstation_->AbandonOneClickWrite(production::WriteOutcome::kInterrupted, kInterruptedWrite);
+  } else if (!view_.messages().empty()) {
+    workstation_->AbandonOneClickWrite(production::WriteOutcome::kLost, view_.messages().back());
+  }
+  return code;
 }
 
 std::optional<int> CommandSession::Connect() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,10 @@ struct SessionRequest {
   bool lines_to_stderr = false;
   // When the simulated adapter (--adapter sim) answers: at once, or on USB frames.
   sim::Latency simulator_latency{};
+  // --log: where one-click writes are logged (else the Parameters.ini setting).
+  std::optional<std::filesystem::path> production_log{};
+  // Hears every change of the programming page's progress bar.
+  std::function<void(const common::progress::Progress&)> on_progress{};
 };
 
 // A workstation session driven by one command: the link's events wait in a
@@ -36,6 +41,10 @@ class CommandSession {
  public:
   // nullptr with `error` set when the adapter option names no transport.
   static std::unique_ptr<CommandSession> Open(const CommandContext& context, int IC_type, std::string& error,
+                                              SessionRequest request = {});
+  // Over a transport the caller chose (one adapter of a production line).
+  static std::unique_ptr<CommandSession> Open(const CommandContext& context, int IC_type,
+                                              std::unique_ptr<common::hid::Transport> transport,
                                               SessionRequest request = {});
   // A transfer thread may still wait on a start notice nobody will handle.
   ~CommandSession();
@@ -50,6 +59,10 @@ class CommandSession {
   // interruption. Returns the exit code the outcome gives.
   using Done = std::function<bool(const link::LinkStatus&)>;
   int Run(const std::function<void()>& start, const Done& done = {});
+
+  // 一键写Flash as Run runs it; its production record says how it ended
+  // even when its finish routine never ran (the adapter went away or silent, Ctrl-C).
+  int OneClickWrite();
 
   // Prints the --json object (outcome, messages, checksum, elapsed time and
   // `extra`), and persists the chip the session ended with.

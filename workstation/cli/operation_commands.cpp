@@ -21,6 +21,7 @@
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
 #include "workstation/cli/command_session.h"
+#include "workstation/cli/log_option.h"
 #include "workstation/cli/orvik_cli.h"
 #include "workstation/images/eeprom_file.h"
 #include "workstation/images/eeprom_grid.h"
@@ -42,7 +43,8 @@ constexpr std::uint16_t kBootloaderVersion = 0x0100;
 
 struct OperationArguments {
   std::string file;
-  std::vector<std::string> cells;  // eeprom write --set
+  std::optional<std::filesystem::path> log;  // program --log
+  std::vector<std::string> cells;            // eeprom write --set
   std::string out;
   std::string supply;
 };
@@ -94,7 +96,7 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
 int List(const CommandContext& context) {
   std::string error;
   auto transport = common::hid::OpenTransport(
-      context.options.adapter, [] { return sim::MakeInProcessTransport(sim::SimOptions{}); }, error);
+      context.options.adapter, [](int count) { return sim::MakeInProcessTransport(sim::SimOptions{}, count); }, error);
   if (!transport) {
     context.err << error << '\n';
     return kBadInput;
@@ -145,16 +147,22 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
     return kBadInput;
   }
   IC_type = probe.IC_type;
-  return RunConnected(context, *IC_type, [&](CommandSession& session, nlohmann::json& extra) {
-    session.operations().OpenFile(arguments.file);
-    extra["length"] = session.buffers().write.length;
-    const int code = session.Run([&] { session.operations().OneClickWrite(); });
-    if (code == kInterrupted) {
-      context.err << "orvik-cli: interrupted: the chip may now be partly erased or written; run program again to "
-                     "write it whole\n";
-    }
-    return code;
-  });
+  if (!LogUsable(context, arguments.log)) return kBadInput;
+  SessionRequest request;
+  request.production_log = arguments.log;
+  return RunConnected(
+      context, *IC_type,
+      [&](CommandSession& session, nlohmann::json& extra) {
+        session.operations().OpenFile(arguments.file);
+        extra["length"] = session.buffers().write.length;
+        const int code = session.OneClickWrite();
+        if (code == kInterrupted) {
+          context.err << "orvik-cli: interrupted: the chip may now be partly erased or written; run program again to "
+                         "write it whole\n";
+        }
+        return code;
+      },
+      request);
 }
 
 int ReadFlash(const OperationArguments& arguments, const CommandContext& context) {
@@ -305,6 +313,7 @@ void AddOperationCommands(CLI::App& app, Commands& commands) {
       "program", "One-click write: erase, configuration, write and verify FILE (a production file selects its chip)");
   program->add_option("FILE", arguments->file, "Intel HEX (.hex), binary (.bin) or production file (.vx, .nvx, .mvx)")
       ->required();
+  AddLogOption(*program, arguments->log);
   add(program, [arguments](const CommandContext& context) { return Program(*arguments, context); });
 
   CLI::App* read = app.add_subcommand("read", "Read the chip's flash");

@@ -33,7 +33,7 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
 
 }  // namespace
 
-int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream* in) {
   CLI::App app{"Orvik workstation: program and debug touch MCUs through the USB adapter", "orvik-cli"};
   common::terminal::PrepareApp(app);
 
@@ -46,12 +46,13 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   AddOperationCommands(app, commands);
   AddProductionFileCommands(app, commands);
   AddDebugCommands(app, commands);
+  AddGangCommands(app, commands);
   return common::terminal::ParseAndRun(
       app, commands,
       "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --chip N|LABEL, --lang zh|en, "
       "--json, --settings DIR, --answer-wait-ms MS (orvik-cli --help)",
       argc, argv, out, err, [&](common::terminal::Watched watched) {
-        return CommandContext{options, out, err, watched.err, watched.out};
+        return CommandContext{options, out, err, watched.err, watched.out, in};
       });
 }
 

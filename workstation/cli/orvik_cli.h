@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 
 #include "common/terminal/command_dispatch.h"
@@ -15,8 +16,9 @@ enum ExitCode : int {
   kInterrupted = common::terminal::kInterrupted,  // Ctrl-C cut the work short
 };
 
-// The whole command line, with its output streams passed in so tests can run
-// it in-process.
-int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// The whole command line, with its streams passed in so tests can run it
+// in-process; `in` (standard input) answers the prompts of `gang program
+// --repeat`, which without it stops after one round.
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream* in = nullptr);
 
 }  // namespace workstation::cli

@@ -33,7 +33,6 @@ struct ButtonAction {
   void (ProgrammingOperations::*run)();
 };
 constexpr ButtonAction kOperationButtons[] = {
-    {controls::kWriteFlash, &ProgrammingOperations::OneClickWrite},
     {controls::kReadFlash, &ProgrammingOperations::ReadFlash},
     {controls::kWriteEeprom, &ProgrammingOperations::WriteEeprom},
     {controls::kReadEeprom, &ProgrammingOperations::ReadEeprom},
@@ -147,6 +146,12 @@ void ProgrammingPage::Attach(session::WorkstationSession& session, images::PathC
   for (const ButtonAction& action : kOperationButtons) {
     connect(buttons_.at(action.id), &QAbstractButton::clicked, this,
             [&operations, run = action.run] { (operations.*run)(); });
+  }
+  // Through the session, which logs the write for the production line; the
+  // operator sees from the start where the records go.
+  connect(buttons_.at(controls::kWriteFlash), &QAbstractButton::clicked, this, [this] { session_->OneClickWrite(); });
+  if (const auto& log = session.production_log()) {
+    AppendMessage(std::string(session::texts::kLogShown.Pick(session.language())) + log->path().string());
   }
   connect(buttons_.at(controls::kOpenFile), &QAbstractButton::clicked, this, [this] {
     session_->programming().OpenFile(*chooser_);

@@ -78,14 +78,25 @@ bool ProgrammingOperations::HasEeprom() const {
   return chip() != nullptr && chip()->eeprom != shell::EepromKind::kNoEeprom;
 }
 
-void ProgrammingOperations::Say(const TextPair& text) { view_.AppendMessage(text.Pick(language())); }
-void ProgrammingOperations::Say(std::string_view line) { view_.AppendMessage(line); }
+void ProgrammingOperations::Say(const TextPair& text) { Say(text.Pick(language())); }
+void ProgrammingOperations::Say(std::string_view line) {
+  last_said_ = line;
+  view_.AppendMessage(line);
+}
 void ProgrammingOperations::Say(const Lines& lines) {
-  for (const auto& line : lines) view_.AppendMessage(line);
+  for (const auto& line : lines) Say(line);
 }
 
+// Every failure is said before it is noted, so the line just said names it.
 void ProgrammingOperations::Fail(OperationOutcome outcome) {
   if (outcome_ != OperationOutcome::kTimedOut) outcome_ = outcome;
+  if (failure_.empty()) failure_ = last_said_;
+}
+
+void ProgrammingOperations::ResetOutcome() {
+  outcome_ = OperationOutcome::kNone;
+  failure_.clear();
+  last_said_.clear();
 }
 
 void ProgrammingOperations::Abort(const TextPair& text) {
@@ -107,7 +118,8 @@ void ProgrammingOperations::StartOperation(bool Flags::*flag) {
   flags_ = {};
   flags_.*flag = true;
   config_second_step_ = false;
-  outcome_ = OperationOutcome::kNone;
+  stage_sent_.clear();
+  ResetOutcome();
 }
 
 void ProgrammingOperations::Finish() {
@@ -247,20 +259,20 @@ void ProgrammingOperations::EraseSerialCode() {
 
 void ProgrammingOperations::PowerOn3V() {
   Enable({kWriteFlash, kReadFlash, kReadConfig, kTrimToggle, kWriteEeprom, kReadEeprom}, false);
-  outcome_ = OperationOutcome::kNone;
+  ResetOutcome();
   link_.SendCommand(CMD_POWER_3V);
 }
 
 void ProgrammingOperations::PowerOn5V() {
   Enable({kWriteFlash, kReadFlash, kReadConfig, kTrimToggle, kWriteEeprom, kReadEeprom}, false);
-  outcome_ = OperationOutcome::kNone;
+  ResetOutcome();
   link_.SendCommand(CMD_POWER_5V);
 }
 
 void ProgrammingOperations::PowerOff() {
   Enable({kWriteFlash, kReadFlash, kReadConfig, kTrimToggle}, true);
   if (HasEeprom()) view_.EnableControls(kEepromButtons, true);
-  outcome_ = OperationOutcome::kNone;
+  ResetOutcome();
   link_.SendCommand(CMD_POWER_OFF);
 }
 
@@ -272,7 +284,7 @@ void ProgrammingOperations::ToggleTrimMode() {
   if (trim_mode_) {
     view_.SetControlText(kTrimToggle, texts::kTrimLeave);
     pages_.Load(IC_type(), chippages::PageKind::kTrim, parameters_, language());
-    outcome_ = OperationOutcome::kNone;
+    ResetOutcome();
     SendReady();
   } else {
     view_.SetControlText(kTrimToggle, texts::kTrimEnter);
@@ -288,7 +300,7 @@ void ProgrammingOperations::ToggleTrimMode() {
 }
 
 void ProgrammingOperations::WriteTrim() {
-  outcome_ = OperationOutcome::kNone;
+  ResetOutcome();
   const auto bytes = pages_.TrimWordWrite(IC_type());
   KeepSent(bytes);
   link_.SendCommand(CMD_WRITE_TRIM, bytes);
@@ -507,6 +519,7 @@ void ProgrammingOperations::OnEraseMain(const Report& answer) {
   if (facts().config_stage == shell::ConfigStage::kNone) return link_.StartFlashWrite();
   const auto bytes = pages_.ConfigStage(IC_type(), std::span(config_copy_).first(2));
   KeepSent(bytes);
+  stage_sent_.assign(bytes.begin(), bytes.end());
   link_.SendCommand(facts().config_stage == shell::ConfigStage::kConfigWords ? CMD_WRITE_CONFIG : CMD_WRITE_CFG0,
                     bytes);
 }
@@ -621,9 +634,9 @@ void ProgrammingOperations::VerifyFlash(std::uint32_t count) {
   Say(texts::kCheckEnd);
   if (found.differing != 0) {
     Say(texts::kProgramFailed);
+    Fail();
     Say(texts::kCheckConnection);
     view_.ShowResult(ResultPicture::kNg);
-    Fail();
   } else {
     Say(texts::kProgramOk);
     view_.ShowResult(ResultPicture::kOk);

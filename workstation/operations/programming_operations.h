@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ini/private_profile.h"
 #include "common/text/language.h"
@@ -74,6 +76,11 @@ class ProgrammingOperations {
   [[nodiscard]] OperationOutcome outcome() const { return outcome_; }
   [[nodiscard]] bool trim_mode() const { return trim_mode_; }
   [[nodiscard]] std::span<const std::uint8_t> config_copy() const { return config_copy_; }
+  // The line that said why the last operation failed; empty when it did not.
+  [[nodiscard]] const std::string& failure() const { return failure_; }
+  // The configuration bytes the last one-click write's configuration stage
+  // sent; none when it did not get that far, or the chip has no such stage.
+  [[nodiscard]] std::span<const std::uint8_t> stage_sent() const { return stage_sent_; }
 
  private:
   struct Flags {
@@ -99,6 +106,7 @@ class ProgrammingOperations {
   void Abort(const common::text::TextPair& text);
   void Finish();
   void Fail(OperationOutcome outcome = OperationOutcome::kFailed);
+  void ResetOutcome();
   void StartOperation(bool Flags::*flag);
   // A button that starts an operation: its buttons off, the picture, the flag, then CMD_READY.
   void Begin(bool Flags::*flag, std::initializer_list<int> disabled, ResultPicture picture);
@@ -155,6 +163,9 @@ class ProgrammingOperations {
   std::uint32_t read_total_ = 0;
   common::progress::Progress progress_;  // the bar as the page shows it
   OperationOutcome outcome_ = OperationOutcome::kNone;
+  std::string last_said_;
+  std::string failure_;
+  std::vector<std::uint8_t> stage_sent_;
 };
 
 }  // namespace workstation::operations

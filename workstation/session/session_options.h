@@ -21,6 +21,8 @@ struct SessionOptions {
   link::LinkTimings link_timings;
   debugger::DebugOptions debug;
   sim::SimOptions simulator;  // with `sim`: the simulated adapter; its target is the session's chip
+  // Where one-click writes are logged: nullopt for the Parameters.ini setting, an empty path for nowhere.
+  std::optional<std::filesystem::path> production_log;
 };
 
 }  // namespace workstation::session

@@ -14,6 +14,10 @@ using common::text::TextPair;
 
 inline constexpr TextPair kDeviceArrived{"设备已连接", "Device Connected!"};
 inline constexpr TextPair kDeviceRemoved{"设备被拔出", "Device Pulled Out!"};
+// Where one-click writes are logged, said when the window starts.
+inline constexpr TextPair kLogShown{"生产记录文件：", "Production log: "};
+// A one-click write whose record could not be appended to the production log.
+inline constexpr TextPair kLogNotWritten{"生产记录未写入", "Production log not written"};
 
 // The main window's own texts at one moment. The window starts with the
 // dialog's texts and the release caption; a language switch sets other ones

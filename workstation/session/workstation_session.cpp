@@ -1,10 +1,13 @@
 #include "workstation/session/workstation_session.h"
 
+#include <fmt/format.h>
+
 #include <thread>
 
 #include "common/hid/transport_choice.h"
 #include "common/text/ascii_case.h"
 #include "sim/in_process.h"
+#include "workstation/production/log_setting.h"
 #include "workstation/session/session_texts.h"
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/init_parameters.h"
@@ -14,7 +17,10 @@ namespace workstation::session {
 using common::wire::CMD_DEBUG_STOP;
 
 WorkstationSession::WorkstationSession(SessionOptions options, FrontEnd front)
-    : options_(std::move(options)), front_(front), parameters_(options_.parameters) {}
+    : options_(std::move(options)),
+      front_(front),
+      parameters_(options_.parameters),
+      programming_view_(front.programming, [this] { OnOperationFinished(); }) {}
 
 std::unique_ptr<WorkstationSession> WorkstationSession::Open(SessionOptions options, FrontEnd front,
                                                              std::string& error) {
@@ -22,10 +28,10 @@ std::unique_ptr<WorkstationSession> WorkstationSession::Open(SessionOptions opti
       options.chip.value_or(shell::ReadSavedIcType(common::ini::PrivateProfile(options.parameters)).IC_type);
   auto transport = common::hid::OpenTransport(
       options.adapter,
-      [&] {
+      [&](int count) {
         sim::SimOptions simulated = options.simulator;
         simulated.chip = IC_type;
-        return sim::MakeInProcessTransport(simulated);
+        return sim::MakeInProcessTransport(simulated, count);
       },
       error);
   if (!transport) return nullptr;
@@ -48,9 +54,10 @@ std::unique_ptr<WorkstationSession> WorkstationSession::Open(SessionOptions opti
   }
   s.link_ = std::make_unique<link::AdapterLink>(*s.transport_, s.state_, front.sink, s.options_.link_timings);
   s.programming_ = std::make_unique<operations::ProgrammingOperations>(*s.link_, s.state_, *s.buffers_, *s.pages_,
-                                                                       s.parameters_, front.programming);
+                                                                       s.parameters_, s.programming_view_);
   s.debug_ = std::make_unique<debugger::DebugSession>(*s.link_, s.state_, s.parameters_, s.ctk_, front.debug,
                                                       s.options_.debug);
+  s.OpenProductionLog();
   return session;
 }
 
@@ -109,6 +116,60 @@ std::string WorkstationSession::Shutdown() {
   }
   link_->Close();
   return error;
+}
+
+void WorkstationSession::OpenProductionLog() {
+  const std::filesystem::path path = options_.production_log.value_or(production::ReadLogSetting(parameters_));
+  if (path.empty()) return;
+  std::string error;
+  log_ = production::ProductionLog::Open(path, error);
+  if (!log_) front_.programming.ShowMessageBox(error);
+}
+
+void WorkstationSession::OneClickWrite() {
+  write_start_ = WriteStart{std::chrono::system_clock::now(), std::chrono::steady_clock::now()};
+  programming_->OneClickWrite();
+}
+
+void WorkstationSession::AbandonOneClickWrite(production::WriteOutcome outcome, std::string_view why) {
+  if (write_start_) EndWrite(outcome, why);
+}
+
+void WorkstationSession::OnOperationFinished() {
+  if (!write_start_) return;
+  using operations::OperationOutcome;
+  switch (programming_->outcome()) {
+    case OperationOutcome::kSucceeded:
+      return EndWrite(production::WriteOutcome::kSucceeded, "");
+    case OperationOutcome::kTimedOut:
+      return EndWrite(production::WriteOutcome::kTimedOut, programming_->failure());
+    case OperationOutcome::kNone:
+    case OperationOutcome::kFailed:
+      return EndWrite(production::WriteOutcome::kFailed, programming_->failure());
+  }
+}
+
+void WorkstationSession::EndWrite(production::WriteOutcome outcome, std::string_view failure) {
+  const shell::ChipEntry* chip = shell::FindChip(IC_type());
+  const images::WriteImage& image = buffers_->write;
+  const auto stage = programming_->stage_sent();
+  last_write_ = production::ProductionRecord{
+      .started = write_start_->wall,
+      .adapter = link_->device_path(),
+      .IC_type = IC_type(),
+      .chip = chip != nullptr ? std::string(chip->label) : std::string(),
+      .image = image.last_path.filename().string(),
+      .checksum = image.checksum,
+      .config = {stage.begin(), stage.end()},
+      .outcome = outcome,
+      .failure = std::string(failure),
+      .elapsed_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - write_start_->steady).count()};
+  write_start_.reset();
+  if (!log_) return;
+  if (const std::string error = log_->Append(*last_write_); !error.empty()) {
+    front_.programming.ShowMessageBox(
+        fmt::format("{} {}: {}", texts::kLogNotWritten.Pick(language()), log_->path().string(), error));
+  }
 }
 
 void WorkstationSession::EditEepromCell(const images::EepromCellEdit& edit) {

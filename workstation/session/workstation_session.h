@@ -18,6 +18,8 @@
 #include "workstation/link/queued_sink.h"
 #include "workstation/operations/programming_operations.h"
 #include "workstation/operations/programming_view.h"
+#include "workstation/production/production_log.h"
+#include "workstation/session/finish_tap.h"
 #include "workstation/session/session_options.h"
 #include "workstation/session/session_texts.h"
 #include "workstation/shell/workstation_state.h"
@@ -86,6 +88,17 @@ class WorkstationSession {
   // adapter to stop one), closes the link. Returns the settings write's error.
   std::string Shutdown();
 
+  // 一键写Flash. Its record goes to the production log, when one is set, as
+  // its finish routine runs.
+  void OneClickWrite();
+  // A one-click write whose finish routine will never run (its adapter went
+  // away or silent, Ctrl-C) is logged with `outcome` and `why`.
+  void AbandonOneClickWrite(production::WriteOutcome outcome, std::string_view why);
+  // The record of the last one-click write that ended; nullopt before one did.
+  [[nodiscard]] const std::optional<production::ProductionRecord>& last_write() const { return last_write_; }
+  // Where the records go: the option's file, else the Parameters.ini setting's; nullopt for nowhere.
+  [[nodiscard]] const std::optional<production::ProductionLog>& production_log() const { return log_; }
+
   // An in-place edit of either EEPROM table: stored where the chip keeps its
   // EEPROM data to write (nowhere for a chip without an EEPROM).
   void EditEepromCell(const images::EepromCellEdit& edit);
@@ -105,6 +118,9 @@ class WorkstationSession {
 
  private:
   WorkstationSession(SessionOptions options, FrontEnd front);
+  void OpenProductionLog();
+  void OnOperationFinished();
+  void EndWrite(production::WriteOutcome outcome, std::string_view failure);
 
   const SessionOptions options_;
   FrontEnd front_;
@@ -116,8 +132,17 @@ class WorkstationSession {
   std::unique_ptr<chippages::ChipPages> pages_;
   debugger::CtkParameters ctk_;
   std::unique_ptr<link::AdapterLink> link_;
+  FinishTap programming_view_;
   std::unique_ptr<operations::ProgrammingOperations> programming_;
   std::unique_ptr<debugger::DebugSession> debug_;
+  std::optional<production::ProductionLog> log_;
+  // When the one-click write under way started (wall clock for the record, steady for its length).
+  struct WriteStart {
+    std::chrono::system_clock::time_point wall;
+    std::chrono::steady_clock::time_point steady;
+  };
+  std::optional<WriteStart> write_start_;
+  std::optional<production::ProductionRecord> last_write_;
 };
 
 }  // namespace workstation::session

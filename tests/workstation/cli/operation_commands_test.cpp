@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,33 @@ TEST_F(OperationCommandsTest, ExitCodesFollowWhatWentWrong) {
   EXPECT_EQ(too_big.code, kBadInput);
   EXPECT_EQ(too_big.err, "ZQ3101A不支持超过8k的文件!\n") << "refused before the adapter is touched";
   EXPECT_EQ(too_big.out, "");
+}
+
+// One record per program run, whatever its outcome, in the log --log names;
+// a log name of no known format is refused before the adapter is touched.
+TEST_F(OperationCommandsTest, ProgramAppendsItsRecordToTheLog) {
+  const auto image = Binary("fw.bin", 500);
+  const auto log = (dir_ / "line.jsonl").string();
+  sim::Faults refuse_flash;
+  refuse_flash.refuse_flash = true;
+  auto good = Serve(3);
+  auto refusing = Serve(3, refuse_flash);
+  ASSERT_EQ(Cli({"--adapter", good.address(), "--chip", "3", "program", image, "--log", log}).code, kSuccess);
+  ASSERT_EQ(Cli({"--adapter", refusing.address(), "--chip", "3", "program", image, "--log", log}).code, kRefused);
+  std::istringstream lines(test_support::ReadFile(log));
+  std::vector<nlohmann::json> records;
+  for (std::string line; std::getline(lines, line);) records.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[0]["adapter"], good.address());
+  EXPECT_EQ(records[0]["outcome"], "succeeded");
+  EXPECT_EQ(records[1]["adapter"], refusing.address());
+  EXPECT_EQ(records[1]["outcome"], "failed");
+  EXPECT_EQ(records[1]["failure"], "编程器:写flash crc出错!");
+
+  const auto refused = Cli({"--adapter", good.address(), "--chip", "3", "program", image, "--log", log + ".txt"});
+  EXPECT_EQ(refused.code, kBadInput);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_FALSE(std::filesystem::exists(log + ".txt"));
 }
 
 // stdout keeps the page's lines; where the read-back first differed is a

@@ -28,6 +28,7 @@
 #include "common/gui/single_instance.h"
 #include "common/hid/loopback_transport.h"
 #include "sim/simulated_adapter.h"
+#include "tests/support/csv_records.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/images/file_dialogs.h"
 #include "workstation/operations/control_ids.h"
@@ -143,6 +144,26 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!Messages().pending(), kWait);
     QCOMPARE(Messages().currentRow(), Messages().count() - 1);
     QCOMPARE(Messages().currentItem()->text(), QStringLiteral("芯片烧录成功!"));
+  }
+
+  // The production log of Parameters.ini: named when the window starts, and
+  // a record per click of "一键写Flash".
+  void theOneClickWriteIsLoggedWhereParametersIniSays() {
+    const auto log = *dir_ / "line.csv";
+    dir_->Write("Parameters.ini", "[ProductionLog]\r\nLogFile=" + log.string() + "\r\n");
+    Open(10);
+    QVERIFY(Messages().Shows(QStringLiteral("生产记录文件：") + QString::fromStdString(log.string())));
+    QVERIFY(Connected());
+    OpenExample();
+    QTest::mouseClick(Button(controls::kWriteFlash), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window_->programming_page().result(), operations::ResultPicture::kOk, kWait);
+    const auto rows = test_support::ParseCsv(test_support::ReadFile(log));
+    QVERIFY(rows && rows->size() == 2);  // the header and the write's record
+    const std::vector<std::string>& record = rows->back();
+    QCOMPARE(record[1], std::string("sim:0"));
+    QCOMPARE(record[3], std::string("ZQ4905"));
+    QCOMPARE(record[4], std::string("touch_demo.hex"));
+    QCOMPARE(record[7], std::string("succeeded"));
   }
 
   void aFailedVerificationShowsNgAndTheFailureLines() {

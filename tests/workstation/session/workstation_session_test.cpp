@@ -1,6 +1,10 @@
 #include "workstation/session/workstation_session.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "tests/support/peer_transport.h"
 #include "tests/support/tapped_simulator.h"
@@ -253,6 +257,52 @@ TEST_F(SessionTest, EepromCellEditsLandWhereTheChipKeepsItsEepromData) {
       ASSERT_EQ(buffers.write.buffer[i], i == c.write_buffer_at ? 0x5A : 0xFF) << c.IC_type << " at " << i;
     }
   }
+}
+
+// The window's one-click write goes through the session, which logs it where
+// Parameters.ini says; the record is in the file by the time the page hears
+// the operation end, and a write the front end gave up on is logged too.
+TEST_F(SessionTest, OneClickWritesAreLoggedWhereParametersIniSays) {
+  const auto log = dir_ / "line.jsonl";
+  dir_.Write("Parameters.ini", "[ProductionLog]\nLogFile=" + log.string() + "\n");
+  const auto image = dir_.Write("fw.bin", std::string(600, '\x5A'));
+  Open(3);
+  ASSERT_TRUE(Connected());
+  session_->programming().OpenFile(image);
+  session_->OneClickWrite();
+  ASSERT_TRUE(HandleUntil([&] { return view_.finished > 0; }));
+  const auto lines = [&] {
+    std::vector<nlohmann::json> records;
+    std::istringstream text(test_support::ReadFile(log));
+    for (std::string line; std::getline(text, line);) records.push_back(nlohmann::json::parse(line));
+    return records;
+  };
+  auto records = lines();
+  ASSERT_EQ(records.size(), 1U);
+  EXPECT_EQ(records[0]["outcome"], "succeeded");
+  EXPECT_EQ(records[0]["adapter"], session_->link().device_path());
+  EXPECT_EQ(records[0]["chip"], "ZQ3150");
+  EXPECT_EQ(records[0]["image"], "fw.bin");
+  EXPECT_EQ(records[0]["config"], fmt::format("{:02X}", adapter_->sim().ConfigWords()[0]));
+  EXPECT_EQ(adapter_->sim().Flash()[599], 0x5A);
+
+  // The adapter falls silent: the front end's wait ends, not the operation.
+  adapter_->set_tamper([](const auto&, auto&) { return false; });
+  session_->OneClickWrite();
+  session_->AbandonOneClickWrite(production::WriteOutcome::kLost, operations::texts::kTimeout.zh);
+  records = lines();
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_EQ(records[1]["outcome"], "lost");
+  EXPECT_EQ(records[1]["failure"], "等待数据超时!");
+  EXPECT_EQ(records[1]["config"], "") << "it never got to the configuration stage";
+}
+
+TEST_F(SessionTest, ALogSettingOfNoKnownFormatIsReportedAndLogsNothing) {
+  dir_.Write("Parameters.ini", "[ProductionLog]\nLogFile=" + (dir_ / "line.txt").string() + "\n");
+  Open(3);
+  EXPECT_FALSE(session_->production_log());
+  ASSERT_EQ(view_.boxes.size(), 1U);
+  EXPECT_NE(view_.boxes[0].find("line.txt"), std::string::npos) << view_.boxes[0];
 }
 
 }  // namespace
