@@ -116,8 +116,10 @@ jobs() {
   cd "$work"
 }
 
-# The times, sizes and write permissions of a tree, which diff -r leaves out.
-listing() { (cd "$1" && find . -path ./输出 -prune -o -printf '%p %y %s %TY-%Tm-%Td %TT %m\n' | sort); }
+# The times, sizes and write permissions of the trees that came out of the
+# package, which diff -r leaves out; the files the runs wrote themselves have
+# their own times.
+listing() { (cd "$1" && find 解包 "Keil_v5 测试/厂商" -printf '%p %y %s %TY-%Tm-%Td %TT %m\n' | sort); }
 
 make_package_source
 for system in linux windows; do
@@ -128,7 +130,7 @@ done
 failed=0
 if ! diff -r "$work/linux" "$work/windows"; then failed=1; fi
 if ! diff <(listing "$work/linux") <(listing "$work/windows"); then failed=1; fi
-for required in 量产/"触摸 演示.nvx" 读回/"闪存 内容.hex" 包/Custom51.mpi "Keil_v5 测试/厂商/芯片库/触摸芯片.CDB"; do
+for required in 量产/"触摸 演示.mvx" 读回/"闪存 内容.hex" 包/Custom51.mpi "Keil_v5 测试/厂商/芯片库/触摸芯片.CDB"; do
   [ -f "$work/linux/$required" ] || { echo "not written: $required" >&2; failed=1; }
 done
 for outcome in "$work"/linux/输出/*.code; do
