@@ -87,7 +87,7 @@ jobs() {
 
   # The read-back needs a chip that outlives one process: the simulator
   # served over TCP, which on Windows is Winsock on both sides.
-  run "$system" adapter-sim --listen 127.0.0.1:0 --chip 7 >输出/adapter-sim.out 2>输出/adapter-sim.err &
+  run "$system" adapter-sim --listen 127.0.0.1:0 --chip 10 >输出/adapter-sim.out 2>输出/adapter-sim.err &
   sim_pid=$!
   local port=
   for _ in $(seq 300); do
