@@ -119,7 +119,7 @@ jobs() {
 # The times, sizes and write permissions of the trees that came out of the
 # package, which diff -r leaves out; the files the runs wrote themselves have
 # their own times.
-listing() { (cd "$1" && find 解包 "Keil_v5 测试/厂商" -printf '%p %y %s %TY-%Tm-%Td %TT %m\n' | sort); }
+listing() { (cd "$1" && find 解包 "Keil_v5 测试/厂商" -mindepth 1 -printf '%p %y %s %TY-%Tm-%Td %TT %m\n' | sort); }
 
 make_package_source
 for system in linux windows; do
