@@ -7,26 +7,27 @@ set -euo pipefail
 preset=${1:-default}
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  libfmt-dev libcli11-dev libsimpleini-dev nlohmann-json3-dev
-  libhidapi-dev libudev-dev
-  qt6-base-dev qt6-svg-dev fonts-noto-cjk  # Debian 12 names the Qt Svg headers qt6-svg-dev
-  liblzma-dev xz-utils
-  libgtest-dev libgmock-dev libbenchmark-dev
-  dpkg-dev help2man lintian
-)
+# The command lines' libraries; the Windows build takes only the header-only
+# ones from Debian (tools/windows-deps.sh builds the rest from source) with
+# the MinGW-w64 cross compiler, Wine to run its tests and dpkg-dev for
+# apt-get source.
+headers=(libfmt-dev libcli11-dev libsimpleini-dev nlohmann-json3-dev)
+case "$preset" in
+  windows*)
+    packages=(cmake ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix wine64 "${headers[@]}")
+    ;;
+  *)
+    packages=(cmake ninja-build g++ pkg-config "${headers[@]}" libhidapi-dev libudev-dev liblzma-dev xz-utils)
+    if [ "$preset" != linux-cli ]; then
+      packages+=(
+        qt6-base-dev qt6-svg-dev fonts-noto-cjk  # Debian 12 names the Qt Svg headers qt6-svg-dev
+        libgtest-dev libgmock-dev libbenchmark-dev
+        dpkg-dev help2man lintian
+      )
+    fi
+    ;;
+esac
 [ "$preset" = fuzz ] && packages+=(clang)
-# The Windows build: Debian's MinGW-w64 cross compiler and Wine to run its
-# tests; only the header-only libraries of the list above, and dpkg-dev for
-# apt-get source (tools/windows-deps.sh builds the compiled ones).
-if [[ $preset == windows* ]]; then
-  packages=(
-    cmake ninja-build dpkg-dev xz-utils
-    g++-mingw-w64-x86-64-posix wine64
-    libfmt-dev libcli11-dev libsimpleini-dev nlohmann-json3-dev
-  )
-fi
 # With the windows: the host's Qt of the same version for moc, rcc and uic,
 # rsvg-convert for the pictures (no Qt Svg), the CJK fonts Wine shows, unzip
 # for the package's test, Xvfb for the screenshots (tools/windows-screenshots.sh).

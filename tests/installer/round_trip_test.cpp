@@ -1,10 +1,10 @@
 // Packing a tree and extracting it again, and the size and path rules.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <map>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/package_file.h"
 #include "tests/installer/package_fixture.h"
 
@@ -15,16 +15,10 @@ namespace {
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).string();
+    const std::string relative = common::files::Utf8Of(fs::relative(entry.path(), root));
     tree[relative] = entry.is_directory() ? "/" : test_support::ReadFile(entry.path());
   }
   return tree;
-}
-
-struct stat Status(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-  return status;
 }
 
 class RoundTripTest : public PackageTest {
@@ -74,21 +68,21 @@ TEST_F(RoundTripTest, TimesAndTheReadOnlyAttributeComeBack) {
                          {"Custom/Bin51", 1700000004, 1600000004, 0},
                          {"Custom", 1700000005, 1600000005, 0}};
   for (const Times& t : times) SetTimes(dir_ / "src" / t.relative, t.access, t.write, t.nanoseconds);
-  chmod((dir_ / "src/Custom/readme.txt").c_str(), 0444);
+  MakeReadOnly(dir_ / "src/Custom/readme.txt");
   ASSERT_TRUE(Pack().ok());
   ASSERT_TRUE(Extract(".", dir_ / "out").ok());
 
   for (const Times& t : times) {
     SCOPED_TRACE(t.relative);
     const auto after = Status(dir_ / "out" / t.relative);
-    EXPECT_EQ(after.st_mtim.tv_sec, t.write) << "folders get theirs after their files are written";
-    EXPECT_EQ(after.st_mtim.tv_nsec, t.nanoseconds);
-    EXPECT_EQ(after.st_atim.tv_sec, t.access);
-    EXPECT_EQ(after.st_atim.tv_nsec, t.nanoseconds);
+    EXPECT_EQ(after.write_seconds, t.write) << "folders get theirs after their files are written";
+    EXPECT_EQ(after.write_nanoseconds, t.nanoseconds);
+    EXPECT_EQ(after.access_seconds, t.access);
+    EXPECT_EQ(after.access_nanoseconds, t.nanoseconds);
   }
-  EXPECT_EQ(Status(dir_ / "out/Custom/readme.txt").st_mode & 0222, 0U) << "read-only stays read-only";
-  EXPECT_NE(Status(dir_ / "out/Custom/Bin51/MPT51.DLL").st_mode & S_IWUSR, 0U);
-  EXPECT_TRUE(S_ISDIR(Status(dir_ / "out/Custom/empty").st_mode));
+  EXPECT_TRUE(Status(dir_ / "out/Custom/readme.txt").read_only) << "read-only stays read-only";
+  EXPECT_FALSE(Status(dir_ / "out/Custom/Bin51/MPT51.DLL").read_only);
+  EXPECT_TRUE(Status(dir_ / "out/Custom/empty").folder);
 }
 
 TEST_F(RoundTripTest, ExtractionOverwritesFilesButKeepsReadOnlyOnesAndSaysSo) {
@@ -99,7 +93,7 @@ TEST_F(RoundTripTest, ExtractionOverwritesFilesButKeepsReadOnlyOnesAndSaysSo) {
   fs::create_directories(target);
   std::ofstream(target / "a.txt") << "old a";
   std::ofstream(target / "b.txt") << "old b";
-  chmod((target / "b.txt").c_str(), 0444);
+  MakeReadOnly(target / "b.txt");
 
   const core::PackageOutcome outcome = Extract("Custom", target);
   EXPECT_EQ(outcome.status, core::PackageStatus::kFailed);
@@ -212,20 +206,25 @@ TEST_F(RoundTripTest, APackThatFailsHalfWayLeavesNoPackageBehind) {
 
 TEST_F(RoundTripTest, SourcesThatCannotBePackedAreRefusedByName) {
   MakeFile("ok.txt", "ok");
+  // Windows has no pipes among files, nor colons in names.
+#ifndef _WIN32
   ASSERT_EQ(mkfifo((dir_ / "src/pipe").c_str(), 0600), 0);
   EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   ASSERT_EQ(view_.boxes.size(), 1U);
   EXPECT_NE(view_.boxes[0].find("pipe: cannot be packed: neither a file nor a folder"), std::string::npos);
   fs::remove(dir_ / "src/pipe");
+#endif
 
   fs::create_directory_symlink(dir_ / "src", dir_ / "src/loop");
   EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   EXPECT_NE(view_.boxes.back().find("leads back to a folder that holds it"), std::string::npos);
   fs::remove(dir_ / "src/loop");
 
+#ifndef _WIN32
   MakeFile("a:b", "colon");
   EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   EXPECT_NE(view_.boxes.back().find("a path separator or a colon"), std::string::npos);
+#endif
   EXPECT_FALSE(fs::exists(package_));
 }
 

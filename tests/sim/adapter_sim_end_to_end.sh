@@ -1,34 +1,38 @@
 #!/usr/bin/env bash
 # adapter-sim and orvik-cli as a user runs them: the simulator on a free
 # port, the command line connecting to it, Ctrl-C stopping it cleanly.
+# Arguments after the two programs run them (Wine, for the Windows build).
 set -euo pipefail
 adapter_sim=$1
 orvik_cli=$2
+runner=("${@:3}")
 work=$(mktemp -d)
 trap 'kill "$sim_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 set +e
-"$adapter_sim" --listen not-an-address 2>/dev/null
+"${runner[@]}" "$adapter_sim" --listen not-an-address 2>/dev/null
 [ $? -eq 2 ] || { echo "bad usage must exit 2"; exit 1; }
 set -e
 
 # Without --listen only this machine can reach it.
-"$adapter_sim" --help | grep -q -- '--listen TEXT=127.0.0.1:5750' || { echo "the default address is not the loopback one"; exit 1; }
+"${runner[@]}" "$adapter_sim" --help | grep -q -- '--listen TEXT=127.0.0.1:5750' || { echo "the default address is not the loopback one"; exit 1; }
 
-"$adapter_sim" --listen 127.0.0.1:0 --chip 7 > "$work/out" &
+"${runner[@]}" "$adapter_sim" --listen 127.0.0.1:0 --chip 7 > "$work/out" &
 sim_pid=$!
-for _ in $(seq 100); do grep -q 'listening on' "$work/out" && break; sleep 0.05; done
+# A first start of Wine takes seconds to set its prefix up.
+for _ in $(seq 600); do grep -q 'listening on' "$work/out" && break; sleep 0.05; done
 port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\) .*/\1/p' "$work/out")
 [ -n "$port" ] || { echo "no port in: $(cat "$work/out")"; exit 1; }
 grep -q 'stop with Ctrl-C' "$work/out"
 
-ORVIK_HOME="$work" "$orvik_cli" --adapter "tcp:127.0.0.1:$port" --chip 7 --json connect > "$work/connect.json"
+ORVIK_HOME="$work" "${runner[@]}" "$orvik_cli" --adapter "tcp:127.0.0.1:$port" --chip 7 --json connect > "$work/connect.json"
 grep -q '"connected":true' "$work/connect.json"
 grep -q '"version":"V1.0.1.1a"' "$work/connect.json"
 
 printf ':0400000001020304F2\n:00000001FF\n' > "$work/fw.hex"
-ORVIK_HOME="$work" "$orvik_cli" --adapter "tcp:127.0.0.1:$port" --chip 7 program "$work/fw.hex" > "$work/program.txt"
-[ "$(tail -n 1 "$work/program.txt")" = "芯片烧录成功!" ] || { echo "program: $(cat "$work/program.txt")"; exit 1; }
+# Relative: on Windows an argument that starts with / is an option.
+(cd "$work" && ORVIK_HOME="$work" "${runner[@]}" "$orvik_cli" --adapter "tcp:127.0.0.1:$port" --chip 7 program fw.hex > program.txt)
+[ "$(tail -n 1 "$work/program.txt" | tr -d '\r')" = "芯片烧录成功!" ] || { echo "program: $(cat "$work/program.txt")"; exit 1; }
 
 kill -INT "$sim_pid"
 wait "$sim_pid"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,11 @@ class LockedTransport final : public common::hid::Transport {
   }
 };
 
+// A connect limit that no passing test reaches: a loaded machine (a
+// sanitizer build, Wine) may take longer than the default to accept and greet,
+// and none of the tests that reach a peer is about that wait.
+inline constexpr common::hid::TcpTimeouts kPatientTcp{std::chrono::seconds(10)};
+
 // A transport that reaches `peer`: plugged in directly, or served on a
 // loopback port. The server (when there is one) refers to the peer and must
 // go before it.
@@ -68,8 +74,8 @@ inline PeerTransport ReachPeer(Via via, const std::shared_ptr<common::hid::Repor
     reach.server = std::make_unique<common::hid::TcpReportServer>(*peer);
     std::string error;
     reach.server->Listen({"127.0.0.1", 0}, error);
-    reach.transport =
-        std::make_unique<common::hid::TcpTransport>(common::hid::TcpAddress{"127.0.0.1", reach.server->port()});
+    reach.transport = std::make_unique<common::hid::TcpTransport>(
+        common::hid::TcpAddress{"127.0.0.1", reach.server->port()}, kPatientTcp);
   }
   return reach;
 }

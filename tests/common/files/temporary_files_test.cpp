@@ -3,8 +3,13 @@
 #include "common/files/temporary_files.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -24,6 +29,9 @@ std::size_t Entries(const fs::path& folder) {
   return count;
 }
 
+// Signals that end a process exist on POSIX systems only; Windows sends a
+// console control event, which a test cannot send to itself alone.
+#ifndef _WIN32
 TEST(TemporaryFilesDeathTest, AnInterruptionRemovesTheFilesBeingWritten) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   test_support::TempDir dir;
@@ -41,18 +49,46 @@ TEST(TemporaryFilesDeathTest, AnInterruptionRemovesTheFilesBeingWritten) {
     EXPECT_EQ(Entries(dir.path()), 0U) << "signal " << signal_number;
   }
 }
+#endif
+
+// A process id that no longer runs: a child that has ended.
+unsigned long EndedProcessId() {
+#ifdef _WIN32
+  wchar_t command[] = L"cmd.exe /c exit 0";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  EXPECT_TRUE(
+      CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child));
+  WaitForSingleObject(child.hProcess, INFINITE);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  return child.dwProcessId;
+#else
+  const pid_t child = fork();
+  if (child == 0) std::_Exit(0);
+  EXPECT_GT(child, 0);
+  EXPECT_EQ(waitpid(child, nullptr, 0), child);
+  return static_cast<unsigned long>(child);
+#endif
+}
+
+unsigned long OwnProcessId() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(getpid());
+#endif
+}
 
 TEST(TemporaryFiles, StaleOnesOfOursAreRemovedAndNoOtherFile) {
   test_support::TempDir dir;
-  // A process id that no longer runs: a child that has ended.
-  const pid_t child = fork();
-  if (child == 0) std::_Exit(0);
-  ASSERT_GT(child, 0);
-  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const unsigned long child = EndedProcessId();
+  ASSERT_NE(child, 0UL);
 
   fs::create_directories(dir / "Bin51");
   const auto dead = dir.Write("Bin51/.MPT51.DLL." + std::to_string(child) + "-123.tmp", "cut off");
-  const auto live = dir.Write(".Custom.CDB." + std::to_string(getpid()) + "-7.tmp", "being written");
+  const auto live = dir.Write(".Custom.CDB." + std::to_string(OwnProcessId()) + "-7.tmp", "being written");
   const auto other = dir.Write(".notes.tmp", "someone else's");
   const auto plain = dir.Write("MPT51.DLL." + std::to_string(child) + "-123.tmp", "not hidden, not ours");
 
