@@ -36,4 +36,23 @@ printf ':0400000001020304F2\n:00000001FF\n' > "$work/fw.hex"
 
 kill -INT "$sim_pid"
 wait "$sim_pid"
+
+# A production line: three adapters on free ports, the second refusing flash data.
+"$adapter_sim" --listen 127.0.0.1:0 --count 3 --chip 7 --faults-of 1:refuse-flash > "$work/line" &
+sim_pid=$!
+for _ in $(seq 100); do [ "$(grep -c 'listening on' "$work/line")" -eq 3 ] && break; sleep 0.05; done
+adapters=$(sed -n 's/^listening on \(127\.0\.0\.1:[0-9]*\) .*/tcp:\1/p' "$work/line" | paste -sd, -)
+[ "$(echo "$adapters" | tr ',' '\n' | sort -u | wc -l)" -eq 3 ] || { echo "ports: $(cat "$work/line")"; exit 1; }
+set +e
+ORVIK_HOME="$work" "$orvik_cli" --chip 7 gang program "$work/fw.hex" --adapters "$adapters" --log "$work/line.csv" \
+  > "$work/gang.txt"
+code=$?
+set -e
+[ "$code" -eq 1 ] || { echo "gang exit $code: $(cat "$work/gang.txt")"; exit 1; }
+[ "$(grep -c '  succeeded  ' "$work/gang.txt")" -eq 2 ] || { echo "gang: $(cat "$work/gang.txt")"; exit 1; }
+grep -q "$(echo "$adapters" | cut -d, -f2)  failed  .*编程器:写flash crc出错!" "$work/gang.txt"
+[ "$(grep -c ',succeeded,' "$work/line.csv")" -eq 2 ] && [ "$(grep -c ',failed,' "$work/line.csv")" -eq 1 ]
+
+kill -INT "$sim_pid"
+wait "$sim_pid"
 echo "1 passed, 0 failed"

@@ -16,6 +16,13 @@ namespace workstation::session {
 
 using common::wire::CMD_DEBUG_STOP;
 
+namespace {
+
+// The production log's failure text of a write the closing window cut short; the window itself says nothing.
+constexpr common::text::TextPair kClosedDuringWrite{"烧录未完成时关闭了程序", "Closed before the write ended"};
+
+}  // namespace
+
 WorkstationSession::WorkstationSession(SessionOptions options, FrontEnd front)
     : options_(std::move(options)),
       front_(front),
@@ -96,6 +103,8 @@ void WorkstationSession::DeviceChanged(const common::hid::DeviceEvent& event) {
   if (!common::text::EqualsIgnoringCase(event.path, link_->device_path())) return;
   say(texts::kDeviceRemoved);
   if (link_->is_open()) link_->Close();
+  // The write under way will never finish: its record says why.
+  if (write_start_) EndWrite(production::WriteOutcome::kLost, texts::kDeviceRemoved.Pick(language()));
 }
 
 void WorkstationSession::SwitchTab(Tab tab) {
@@ -104,6 +113,7 @@ void WorkstationSession::SwitchTab(Tab tab) {
 }
 
 std::string WorkstationSession::Shutdown() {
+  if (write_start_) EndWrite(production::WriteOutcome::kInterrupted, kClosedDuringWrite.Pick(language()));
   std::string error = shell::SaveIcType(parameters_, IC_type());
   if (debug_->running()) {
     if (debug_->EndRun()) {
@@ -119,7 +129,14 @@ std::string WorkstationSession::Shutdown() {
 }
 
 void WorkstationSession::OpenProductionLog() {
-  const std::filesystem::path path = options_.production_log.value_or(production::ReadLogSetting(parameters_));
+  std::filesystem::path path;
+  if (options_.production_log) {
+    path = *options_.production_log;
+  } else {
+    // A setting names its file from the settings folder, wherever the program was started.
+    path = production::ReadLogSetting(parameters_);
+    if (!path.empty() && path.is_relative()) path = options_.parameters.parent_path() / path;
+  }
   if (path.empty()) return;
   std::string error;
   log_ = production::ProductionLog::Open(path, error);

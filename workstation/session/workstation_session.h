@@ -89,7 +89,8 @@ class WorkstationSession {
   std::string Shutdown();
 
   // 一键写Flash. Its record goes to the production log, when one is set, as
-  // its finish routine runs.
+  // its finish routine runs, or when its adapter leaves or the window closes
+  // before that.
   void OneClickWrite();
   // A one-click write whose finish routine will never run (its adapter went
   // away or silent, Ctrl-C) is logged with `outcome` and `why`.

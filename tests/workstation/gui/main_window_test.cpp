@@ -161,7 +161,7 @@ class MainWindowTest : public QObject {
     QVERIFY(rows && rows->size() == 2);  // the header and the write's record
     const std::vector<std::string>& record = rows->back();
     QCOMPARE(record[1], std::string("sim:0"));
-    QCOMPARE(record[3], std::string("ZQ4905"));
+    QCOMPARE(record[3], std::string("ZQ4905/ZQ4805"));  // the chip list's label
     QCOMPARE(record[4], std::string("touch_demo.hex"));
     QCOMPARE(record[7], std::string("succeeded"));
   }

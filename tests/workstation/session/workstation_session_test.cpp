@@ -263,8 +263,9 @@ TEST_F(SessionTest, EepromCellEditsLandWhereTheChipKeepsItsEepromData) {
 // Parameters.ini says; the record is in the file by the time the page hears
 // the operation end, and a write the front end gave up on is logged too.
 TEST_F(SessionTest, OneClickWritesAreLoggedWhereParametersIniSays) {
+  // Named from the settings folder, wherever the program runs.
+  dir_.Write("Parameters.ini", "[ProductionLog]\nLogFile=line.jsonl\n");
   const auto log = dir_ / "line.jsonl";
-  dir_.Write("Parameters.ini", "[ProductionLog]\nLogFile=" + log.string() + "\n");
   const auto image = dir_.Write("fw.bin", std::string(600, '\x5A'));
   Open(3);
   ASSERT_TRUE(Connected());
@@ -295,6 +296,14 @@ TEST_F(SessionTest, OneClickWritesAreLoggedWhereParametersIniSays) {
   EXPECT_EQ(records[1]["outcome"], "lost");
   EXPECT_EQ(records[1]["failure"], "等待数据超时!");
   EXPECT_EQ(records[1]["config"], "") << "it never got to the configuration stage";
+
+  // The adapter leaves during a write, as the window hears of it.
+  session_->OneClickWrite();
+  session_->DeviceChanged({DeviceEvent::Kind::kRemoval, session_->link().device_path()});
+  records = lines();
+  ASSERT_EQ(records.size(), 3U);
+  EXPECT_EQ(records[2]["outcome"], "lost");
+  EXPECT_EQ(records[2]["failure"], "设备被拔出");
 }
 
 TEST_F(SessionTest, ALogSettingOfNoKnownFormatIsReportedAndLogsNothing) {
