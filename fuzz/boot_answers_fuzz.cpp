@@ -1,11 +1,10 @@
 // Any answers from a bootloader, one for each report the updater sends,
 // until they run out: the update ends, and says so exactly once.
-#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "common/hid/loopback_transport.h"
@@ -26,16 +25,26 @@ class Window final : public updater::link::UpdateEventSink {
     if (status.code == updater::link::US_START) thread_->Transfer(*image_, total_);
     if (status.code == updater::link::US_DONE || status.code == updater::link::US_FAILED ||
         status.code == updater::link::US_TIMEOUT) {
-      ++endings;
+      std::lock_guard lock(mutex_);
+      ++endings_;
+      ended_.notify_all();
     }
   }
 
-  std::atomic<int> endings = 0;
+  // The number of final statuses, once there is one.
+  int WaitForEnd() {
+    std::unique_lock lock(mutex_);
+    ended_.wait_for(lock, std::chrono::seconds(20), [this] { return endings_ > 0; });
+    return endings_;
+  }
 
  private:
   updater::core::UpdateThread*& thread_;
   const std::uint32_t total_;
   std::unique_ptr<common::hex::ImageBuffer> image_ = std::make_unique<common::hex::ImageBuffer>();
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  int endings_ = 0;
 };
 
 }  // namespace
@@ -71,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     updater::core::UpdateThread update(link, window, {std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
     thread = &update;
     if (!update.Start()) std::abort();
-    while (!update.exit_code()) std::this_thread::yield();
+    if (window.WaitForEnd() == 0) std::abort();  // the update never ended
   }
-  if (window.endings != 1) std::abort();
+  if (window.WaitForEnd() != 1) std::abort();
   link.StopWaiting();
   link.Close();
   return 0;

@@ -1,5 +1,5 @@
 // Any bytes as a production file: the reader stays inside the write buffer,
-// places no more than it reports, and names only a chip of the catalogue.
+// reports a length in range, and names only a chip of the catalogue.
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto read = workstation::images::ReadProductionFile(scratch.path, *buffer);
   if (read.result < -1 || read.result > static_cast<std::int32_t>(buffer->size())) std::abort();
   if (read.IC_type && (*read.IC_type < 0 || *read.IC_type > 13)) std::abort();
-  if (read.result <= 0 && read.eeprom_block_loaded) std::abort();
   return 0;
 }

@@ -5,8 +5,10 @@
 // and leaves no file descriptor or thread behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/simulated_adapter.h"
@@ -25,6 +27,18 @@ struct Footprint {
 Footprint Measure() {
   const auto figures = test_support::MeasureProcess();
   return {figures.descriptors, figures.threads};
+}
+// The simulated adapter's delivery thread, let go from inside its own
+// unplug, ends a moment after the command: the figures may take that moment
+// to come back (a safety cap, not a delay).
+Footprint MeasureOnceBackTo(const Footprint& before) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  Footprint now = Measure();
+  while (now != before && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    now = Measure();
+  }
+  return now;
 }
 std::ostream& operator<<(std::ostream& out, const Footprint& footprint) {
   return out << footprint.descriptors << " fds, " << footprint.threads << " threads";
@@ -101,7 +115,7 @@ TEST_P(DisconnectTest, EndsAtEveryStepWithoutClaimingSuccessOrKeepingAnything) {
     // test quick.
     const bool settled = step + 1 >= reports;
     Run(faults, 0, false, code, flash, settled ? "1000" : "50");
-    EXPECT_EQ(Measure(), before);
+    EXPECT_EQ(MeasureOnceBackTo(before), before);
     EXPECT_TRUE(code == kSuccess || code == kRefused || code == kNoAdapter) << code;
     if (!settled) {
       EXPECT_NE(code, kSuccess);
