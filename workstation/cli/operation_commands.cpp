@@ -35,11 +35,8 @@ namespace {
 
 using common::wire::kAdapterProductId;
 using common::wire::kAdapterVendorId;
-using common::wire::kAdapterVersion;
 using common::wire::kEepromTransferBytes;
 using enum link::LinkStatusCode;
-
-constexpr std::uint16_t kBootloaderVersion = 0x0100;
 
 struct OperationArguments {
   std::string file;
