@@ -114,10 +114,8 @@ void PrintFigures(const std::string& when, const test_support::ProcessFigures& f
 }
 
 int Writes(const std::filesystem::path& image_path, int count, unsigned seed, int answer_wait_ms) {
-  const auto text = common::files::ReadWholeFile(image_path);
   const auto image = std::make_unique<common::hex::ImageBuffer>();
-  common::hex::Erase(*image);
-  const auto loaded = common::hex::ReadHexText(text.bytes, *image, common::hex::kWorkstationRules);
+  const auto loaded = common::hex::ReadHexFile(image_path, *image, common::hex::kWorkstationRules);
   if (loaded.value <= 0) {
     std::cerr << "soak: " << image_path << " holds no image\n";
     return 2;

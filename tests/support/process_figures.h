@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -45,6 +46,21 @@ inline ProcessFigures MeasureProcess() {
   }
   --figures.descriptors;  // the listing's own
   return figures;
+}
+
+// Descriptors and threads, which a finished session or connection must give back.
+struct Footprint {
+  int descriptors = 0;
+  int threads = 0;
+  friend bool operator==(const Footprint&, const Footprint&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Footprint& footprint) {
+    return out << footprint.descriptors << " fds, " << footprint.threads << " threads";
+  }
+};
+
+inline Footprint MeasureFootprint() {
+  const ProcessFigures figures = MeasureProcess();
+  return {figures.descriptors, figures.threads};
 }
 
 inline std::string Describe(const ProcessFigures& figures) {

@@ -18,6 +18,15 @@ struct CommandContext {
   std::istream* in = nullptr;    // lines typed between the rounds of a production line; nullptr: none
 };
 
+// How results reach stdout: a table redrawn in place where a person watches,
+// a line each where a script or a file reads, one JSON object each with --json.
+enum class StdoutForm { kLiveTable, kLines, kJsonLines };
+
+[[nodiscard]] inline StdoutForm StdoutFormFor(const CommandContext& context) {
+  if (context.options.json) return StdoutForm::kJsonLines;
+  return context.out_is_terminal ? StdoutForm::kLiveTable : StdoutForm::kLines;
+}
+
 using Command = common::terminal::Command<CommandContext>;
 using Commands = common::terminal::Commands<CommandContext>;
 

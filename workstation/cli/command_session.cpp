@@ -22,11 +22,6 @@ const char* OutcomeName(int code) {
   return code >= 0 && code < 4 ? kNames[code] : "failed";
 }
 
-FrameOutput OutputFor(const CommandContext& context) {
-  if (context.options.json) return FrameOutput::kJsonLines;
-  return context.out_is_terminal ? FrameOutput::kLiveTable : FrameOutput::kLines;
-}
-
 session::SessionOptions OptionsFor(const CommandContext& context, int IC_type, const SessionRequest& request) {
   session::SessionOptions options;
   options.adapter = context.options.adapter;
@@ -61,7 +56,7 @@ CommandSession::CommandSession(const CommandContext& context, const SessionReque
     : context_(context),
       view_(request.lines_to_stderr ? context.err : context.out, context.err, context.options.json,
             context.err_is_terminal, request.on_progress),
-      debug_view_(context.out, view_, OutputFor(context)) {}
+      debug_view_(context.out, view_, StdoutFormFor(context)) {}
 
 CommandSession::~CommandSession() {
   queue_.Close();

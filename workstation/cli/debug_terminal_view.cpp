@@ -55,18 +55,18 @@ std::optional<debugger::DebugTimer> DebugTerminalView::TakeDueTimer(Clock::time_
 
 void DebugTerminalView::ShowFrame() {
   switch (output_) {
-    case FrameOutput::kLines:
+    case StdoutForm::kLines:
       return PrintLine();
-    case FrameOutput::kJsonLines:
+    case StdoutForm::kJsonLines:
       return PrintJson();
-    case FrameOutput::kLiveTable:
+    case StdoutForm::kLiveTable:
       if (Clock::now() - last_drawn_ >= kRedrawInterval) DrawTable();
       return;
   }
 }
 
 void DebugTerminalView::Finish() {
-  if (output_ == FrameOutput::kLiveTable && page_ != nullptr && page_->parameters_table().has_values) DrawTable();
+  if (output_ == StdoutForm::kLiveTable && page_ != nullptr && page_->parameters_table().has_values) DrawTable();
 }
 
 // The data table's newest row, after the number of its record.

@@ -6,17 +6,11 @@
 #include <ostream>
 
 #include "workstation/cli/cli_view.h"
+#include "workstation/cli/command.h"
 #include "workstation/debugger/debug_session.h"
 #include "workstation/debugger/debug_view.h"
 
 namespace workstation::cli {
-
-// How the frames of a run reach stdout.
-enum class FrameOutput {
-  kLiveTable,  // a person watches: one table of the channels, redrawn in place
-  kLines,      // piped: one line per shown frame, as the data table lists it
-  kJsonLines,  // --json: one object per shown frame
-};
 
 // The debug page on a terminal. Message boxes go through the programming
 // page's view (stderr, kept for --json); the page's timers become deadlines
@@ -25,7 +19,7 @@ class DebugTerminalView final : public debugger::DebugView {
  public:
   using Clock = std::chrono::steady_clock;
 
-  DebugTerminalView(std::ostream& out, CliView& messages, FrameOutput output)
+  DebugTerminalView(std::ostream& out, CliView& messages, StdoutForm output)
       : out_(out), messages_(messages), output_(output) {}
 
   // The page whose models the view prints; set once the page exists.
@@ -52,7 +46,7 @@ class DebugTerminalView final : public debugger::DebugView {
 
   std::ostream& out_;
   CliView& messages_;
-  const FrameOutput output_;
+  const StdoutForm output_;
   const debugger::DebugSession* page_ = nullptr;
   std::array<std::optional<Clock::time_point>, 3> deadlines_;  // by DebugTimer
   int drawn_lines_ = 0;

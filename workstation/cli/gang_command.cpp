@@ -89,7 +89,7 @@ int ExitCodeOf(const std::vector<StationRow>& rows, bool interrupted) {
 
 class ProductionLine {
  public:
-  ProductionLine(const CommandContext& context, GangOutput output) : context_(context), printer_(context.out, output) {}
+  ProductionLine(const CommandContext& context, StdoutForm output) : context_(context), printer_(context.out, output) {}
 
   // Opens a session on every adapter and loads the image into each; the exit code when that fails.
   std::optional<int> Open(std::vector<GangAdapter> adapters, int IC_type, const GangArguments& arguments) {
@@ -240,11 +240,6 @@ bool NextRound(const CommandContext& context, const GangArguments& arguments, co
   }
 }
 
-GangOutput OutputFor(const CommandContext& context) {
-  if (context.options.json) return GangOutput::kJsonLines;
-  return context.out_is_terminal ? GangOutput::kLiveTable : GangOutput::kLines;
-}
-
 int GangProgram(const GangArguments& arguments, const CommandContext& context) {
   auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
@@ -269,7 +264,7 @@ int GangProgram(const GangArguments& arguments, const CommandContext& context) {
     return kNoAdapter;
   }
 
-  ProductionLine line(context, OutputFor(context));
+  ProductionLine line(context, StdoutFormFor(context));
   if (const auto refused = line.Open(std::move(adapters), *IC_type, arguments)) return *refused;
   // Typed lines are read only where they are waited for.
   std::unique_ptr<common::terminal::LineReader> reader;

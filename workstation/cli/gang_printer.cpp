@@ -56,14 +56,14 @@ void GangPrinter::DrawTable(const std::vector<StationRow>& rows) {
 }
 
 void GangPrinter::Show(const std::vector<BoardEvent>& events, const std::vector<StationRow>& rows) {
-  if (output_ == GangOutput::kLiveTable) {
+  if (output_ == StdoutForm::kLiveTable) {
     if (!events.empty() || drawn_lines_ == 0) DrawTable(rows);
     return;
   }
   for (const BoardEvent& event : events) {
     const StationRow& row = event.row;
     const bool ended = event.kind == BoardEvent::Kind::kEnded;
-    if (output_ == GangOutput::kLines) {
+    if (output_ == StdoutForm::kLines) {
       if (!ended) continue;
       out_ << fmt::format("round {}  {}  {}  {:.3f} s{}{}\n", round_, row.adapter, StationStateName(row.state),
                           row.elapsed_s, row.failure.empty() ? "" : "  ", row.failure);
@@ -85,7 +85,7 @@ void GangPrinter::Show(const std::vector<BoardEvent>& events, const std::vector<
 }
 
 void GangPrinter::Summary(int rounds, int exit_code, const std::vector<StationRow>& rows) {
-  if (output_ == GangOutput::kJsonLines) {
+  if (output_ == StdoutForm::kJsonLines) {
     nlohmann::json adapters = nlohmann::json::array();
     for (const StationRow& row : rows) {
       adapters.push_back({{"adapter", row.adapter}, {"passes", row.passes}, {"failures", row.failures}});
@@ -98,7 +98,7 @@ void GangPrinter::Summary(int rounds, int exit_code, const std::vector<StationRo
          << '\n';
     return;
   }
-  if (output_ == GangOutput::kLiveTable) DrawTable(rows);
+  if (output_ == StdoutForm::kLiveTable) DrawTable(rows);
   const std::size_t width = NameWidth(rows);
   out_ << fmt::format("{} round{}: {}\n", rounds, rounds == 1 ? "" : "s", RunOutcome(exit_code));
   for (const StationRow& row : rows) {

@@ -3,18 +3,14 @@
 #include <ostream>
 #include <vector>
 
+#include "workstation/cli/command.h"
 #include "workstation/cli/gang_board.h"
 
 namespace workstation::cli {
 
-// How a production line shows itself on stdout: a table redrawn in place
-// where a person watches, a line per finished write where a script or a file
-// reads, one JSON object per event with --json.
-enum class GangOutput { kLiveTable, kLines, kJsonLines };
-
 class GangPrinter {
  public:
-  GangPrinter(std::ostream& out, GangOutput output) : out_(out), output_(output) {}
+  GangPrinter(std::ostream& out, StdoutForm output) : out_(out), output_(output) {}
 
   // A round starts: a live table starts below whatever was printed meanwhile.
   void BeginRound(int round);
@@ -26,7 +22,7 @@ class GangPrinter {
   void DrawTable(const std::vector<StationRow>& rows);
 
   std::ostream& out_;
-  const GangOutput output_;
+  const StdoutForm output_;
   int round_ = 0;
   std::size_t drawn_lines_ = 0;  // of the live table, to go back over
 };

@@ -22,6 +22,9 @@
 namespace common::hid {
 namespace {
 
+using test_support::Footprint;
+using test_support::MeasureFootprint;
+
 using test_support::ScriptedPeer;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -36,20 +39,6 @@ const TcpTimeouts kTimeouts{kPatience, kDefaultWatchInterval, kQuickSend};
 const TcpTimeouts kImpatient{std::chrono::milliseconds(1000), kDefaultWatchInterval, kQuickSend};
 // A receive buffer so small that a peer which stops reading fills it at once.
 constexpr int kTinyBuffer = 4096;
-
-// Descriptors and threads, which a finished session must give back.
-struct Footprint {
-  int descriptors;
-  int threads;
-  friend bool operator==(const Footprint&, const Footprint&) = default;
-};
-Footprint Measure() {
-  const auto figures = test_support::MeasureProcess();
-  return {figures.descriptors, figures.threads};
-}
-std::ostream& operator<<(std::ostream& out, const Footprint& footprint) {
-  return out << footprint.descriptors << " fds, " << footprint.threads << " threads";
-}
 
 void ShrinkReceiveBuffer(const Socket& socket) {
   setsockopt(socket.handle(), SOL_SOCKET, SO_RCVBUF, &kTinyBuffer, sizeof kTinyBuffer);
@@ -116,7 +105,7 @@ class BadServerTest : public ::testing::TestWithParam<BadServerCase> {};
 
 TEST_P(BadServerTest, TheClientRefusesOrLosesTheDeviceAndKeepsNothing) {
   const BadServerCase& bad = GetParam();
-  const Footprint before = Measure();
+  const Footprint before = MeasureFootprint();
   {
     RawServer server(bad.greeting, bad.opens || bad.silent);
     TcpTransport transport({"127.0.0.1", server.port()}, bad.silent ? kImpatient : kTimeouts);
@@ -136,7 +125,7 @@ TEST_P(BadServerTest, TheClientRefusesOrLosesTheDeviceAndKeepsNothing) {
       EXPECT_NE(transport.last_error().find(bad.error), std::string::npos) << transport.last_error();
     }
   }
-  EXPECT_EQ(Measure(), before);
+  EXPECT_EQ(MeasureFootprint(), before);
 }
 
 Bytes Joined(Bytes first, const Bytes& second) {
@@ -159,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadServerCase>& bad) { return std::string(bad.param.name); });
 
 TEST(TcpTransportAgainstBadServers, AServerThatStopsReadingFailsTheWriteInsteadOfBlockingIt) {
-  const Footprint before = Measure();
+  const Footprint before = MeasureFootprint();
   {
     RawServer server(GoodHello(), true);
     TcpTransport transport({"127.0.0.1", server.port()}, kTimeouts);
@@ -175,7 +164,7 @@ TEST(TcpTransportAgainstBadServers, AServerThatStopsReadingFailsTheWriteInsteadO
     Report report;
     EXPECT_EQ(device->Read(report), Device::ReadStatus::kGone);
   }
-  EXPECT_EQ(Measure(), before);
+  EXPECT_EQ(MeasureFootprint(), before);
 }
 
 // The report server with a peer that answers every report twice, and a
@@ -213,7 +202,7 @@ class BadClientTest : public ::testing::Test {
     EXPECT_EQ(peer_.disconnects(), peer_.connects());
   }
 
-  const Footprint before_ = Measure();
+  const Footprint before_ = MeasureFootprint();
   ScriptedPeer peer_{kIdentity, EchoTwice};
   std::unique_ptr<TcpReportServer> server_ = [this] {
     auto server = std::make_unique<TcpReportServer>(peer_, kQuickSend);
@@ -244,7 +233,7 @@ TEST_P(BadClientSendsTest, TheServerDropsTheRestAndServesTheNextClient) {
   EXPECT_EQ(peer_.received().size(), static_cast<std::size_t>(bad.answered) + 1) << "the cut-off report never arrives";
   ExpectAllDisconnected();
   server_.reset();
-  EXPECT_EQ(Measure(), before_);
+  EXPECT_EQ(MeasureFootprint(), before_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, BadClientSendsTest,
@@ -261,7 +250,7 @@ TEST_F(BadClientTest, AClientThatHangsUpBeforeReadingTheHelloIsLetGo) {
   ExpectServed();
   ExpectAllDisconnected();
   server_.reset();
-  EXPECT_EQ(Measure(), before_);
+  EXPECT_EQ(MeasureFootprint(), before_);
 }
 
 TEST_F(BadClientTest, AClientThatFloodsWithoutReadingIsLetGoAndTheNextServed) {
@@ -277,7 +266,7 @@ TEST_F(BadClientTest, AClientThatFloodsWithoutReadingIsLetGoAndTheNextServed) {
   ExpectServed();
   ExpectAllDisconnected();
   server_.reset();
-  EXPECT_EQ(Measure(), before_);
+  EXPECT_EQ(MeasureFootprint(), before_);
 }
 
 TEST_F(BadClientTest, AFloodThatIsReadIsAnsweredInFullAndInOrder) {
@@ -303,7 +292,7 @@ TEST_F(BadClientTest, AFloodThatIsReadIsAnsweredInFullAndInOrder) {
   ExpectServed();
   ExpectAllDisconnected();
   server_.reset();
-  EXPECT_EQ(Measure(), before_);
+  EXPECT_EQ(MeasureFootprint(), before_);
 }
 
 TEST_F(BadClientTest, AClientThatStopsReadingAStreamDoesNotHoldUpTheStop) {
@@ -320,7 +309,7 @@ TEST_F(BadClientTest, AClientThatStopsReadingAStreamDoesNotHoldUpTheStop) {
   ExpectServed();
   ExpectAllDisconnected();
   server_.reset();
-  EXPECT_EQ(Measure(), before_);
+  EXPECT_EQ(MeasureFootprint(), before_);
 }
 
 }  // namespace

@@ -19,29 +19,20 @@
 namespace workstation::cli {
 namespace {
 
-struct Footprint {
-  int descriptors;
-  int threads;
-  friend bool operator==(const Footprint&, const Footprint&) = default;
-};
-Footprint Measure() {
-  const auto figures = test_support::MeasureProcess();
-  return {figures.descriptors, figures.threads};
-}
+using test_support::Footprint;
+using test_support::MeasureFootprint;
+
 // The simulated adapter's delivery thread, let go from inside its own
 // unplug, ends a moment after the command: the figures may take that moment
 // to come back (a safety cap, not a delay).
 Footprint MeasureOnceBackTo(const Footprint& before) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  Footprint now = Measure();
+  Footprint now = MeasureFootprint();
   while (now != before && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    now = Measure();
+    now = MeasureFootprint();
   }
   return now;
-}
-std::ostream& operator<<(std::ostream& out, const Footprint& footprint) {
-  return out << footprint.descriptors << " fds, " << footprint.threads << " threads";
 }
 
 constexpr char kImage[] = "image.bin";
@@ -107,7 +98,7 @@ TEST_P(DisconnectTest, EndsAtEveryStepWithoutClaimingSuccessOrKeepingAnything) {
     SCOPED_TRACE("unplugged after report " + std::to_string(step) + " of " + std::to_string(reports));
     sim::Faults faults;
     faults.disconnect_after = step;
-    const Footprint before = Measure();
+    const Footprint before = MeasureFootprint();
     // The last report of an operation (leaving programming mode, switching
     // the target off) settles nothing: the result is known before it. An
     // unplug before the one ahead of it fails the command whatever the
