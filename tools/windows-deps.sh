@@ -24,10 +24,11 @@ uris=$(source_uris)
 if [ -z "$uris" ]; then
   list=/etc/apt/sources.list.d/orvik-deb-src.sources
   echo "Adding Debian's source archive ($list)" >&2
-  "${sudo[@]}" tee "$list" >/dev/null <<'SOURCES'
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  "${sudo[@]}" tee "$list" >/dev/null <<SOURCES
 Types: deb-src
 URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
+Suites: $release $release-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES

@@ -29,7 +29,7 @@ top=$(basename "$zip" .zip)
 [ -d "$work/root/$top" ] || fail "the zip does not hold one folder named $top"
 (cd "$work/root/$top" && find . -type f | sed 's|^\./||' | sort) >"$work/files"
 diff -u "$source/tests/packaging/windows_expected_files.txt" "$work/files" || fail "the zip's files differ from the list"
-if grep -rlI --binary-files=text -e "$build" -e "$source" "$work/root"; then
+if grep -rl --binary-files=text -e "$build" -e "$source" "$work/root"; then
   fail "files above name the build or source folder"
 fi
 
