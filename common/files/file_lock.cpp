@@ -2,6 +2,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <system_error>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,29 +20,44 @@ namespace common::files {
 
 namespace {
 
-std::filesystem::path CompanionOf(const std::filesystem::path& file) {
-  return file.parent_path() / ("." + file.filename().string() + ".lock");
+// FNV-1a over the full path with case folded, as Windows compares names: a
+// mutex name has no room for a long path and may not hold a backslash.
+std::wstring MutexNameOf(const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  if (error) absolute = file;
+  std::wstring text = absolute.lexically_normal().native();
+  CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const wchar_t c : text) {
+    hash ^= static_cast<std::uint16_t>(c);
+    hash *= 1099511628211ull;
+  }
+  std::wstring name = L"Local\\orvik-file-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 0xF];
+  return name;
 }
 
 }  // namespace
 
 FileLock::FileLock(const std::filesystem::path& file)
-    : handle_(CreateFileW(CompanionOf(file).c_str(), GENERIC_READ | GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_HIDDEN, nullptr)) {
-  if (handle_ == INVALID_HANDLE_VALUE) return;
-  OVERLAPPED whole{};
-  if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+    : handle_(CreateMutexW(nullptr, FALSE, MutexNameOf(file).c_str())) {
+  if (handle_ == nullptr) return;
+  // A holder that died leaves the mutex abandoned, which hands it to us.
+  const DWORD waited = WaitForSingleObject(handle_, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
     CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
+    handle_ = nullptr;
   }
 }
 
 FileLock::~FileLock() {
-  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);  // closing releases the lock
+  if (handle_ == nullptr) return;
+  ReleaseMutex(handle_);
+  CloseHandle(handle_);
 }
 
-bool FileLock::held() const { return handle_ != INVALID_HANDLE_VALUE; }
+bool FileLock::held() const { return handle_ != nullptr; }
 
 #else
 

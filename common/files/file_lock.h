@@ -9,9 +9,10 @@ namespace common::files {
 // change. The file itself cannot carry the lock: a save renames a new file
 // over it. On POSIX systems the lock is taken on the file's folder (saves of
 // other files there wait too, which costs nothing at their rate), so no file
-// is added; Windows cannot lock a folder, and locks a hidden companion
-// ".NAME.lock" beside the file instead, which stays. Blocks until the lock is
-// free; where it cannot be taken at all the save goes on without it.
+// is added; Windows cannot lock a folder and takes a named mutex for the
+// file's full path instead, which the thread that took it releases. Blocks
+// until the lock is free; where it cannot be taken at all the save goes on
+// without it.
 class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& file);

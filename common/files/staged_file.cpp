@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/files/temporary_files.h"
+#include "common/files/utf8_path.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -62,10 +63,10 @@ std::string StagedFile::Commit(bool durable) {
   std::string failure;
   std::error_code error;
   if (!written) {
-    failure = "cannot write " + temporary_.string() + ": " + std::strerror(errno);
+    failure = "cannot write " + Utf8Of(temporary_) + ": " + std::strerror(errno);
   } else {
     fs::rename(temporary_, target_, error);
-    if (error) failure = "cannot replace " + target_.string() + ": " + error.message();
+    if (error) failure = "cannot replace " + Utf8Of(target_) + ": " + error.message();
   }
   if (!failure.empty()) fs::remove(temporary_, error);
   ForgetTemporaryFile(tracked_);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/files/utf8_path.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -101,7 +103,7 @@ unsigned long long WriterOf(const std::string& name) {
 void RemoveIfStale(const fs::directory_entry& entry) {
   std::error_code error;
   if (!entry.is_regular_file(error)) return;
-  const unsigned long long writer = WriterOf(entry.path().filename().string());
+  const unsigned long long writer = WriterOf(Utf8Of(entry.path().filename()));
   if (writer != 0 && writer != ProcessId() && !ProcessRuns(writer)) fs::remove(entry.path(), error);
 }
 
@@ -134,8 +136,8 @@ void RemoveTemporaryFilesWhenInterrupted() {
 }
 
 fs::path TemporaryNameFor(const fs::path& target, unsigned long long unique) {
-  return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(ProcessId()) + "-" +
-                                 std::to_string(unique) + std::string(kSuffix));
+  return target.parent_path() / PathFromUtf8("." + Utf8Of(target.filename()) + "." + std::to_string(ProcessId()) + "-" +
+                                             std::to_string(unique) + std::string(kSuffix));
 }
 
 void RemoveStaleTemporaryFiles(const fs::path& given, bool recursive) {
@@ -153,11 +155,11 @@ void RemoveStaleTemporaryFiles(const fs::path& given, bool recursive) {
 }
 
 void RemoveStaleTemporaryFilesOf(const fs::path& target) {
-  const std::string prefix = "." + target.filename().string() + ".";
+  const std::string prefix = "." + Utf8Of(target.filename()) + ".";
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+    const std::string name = Utf8Of(entry->path().filename());
     // "a.ini" must not take "a.ini.bak"'s: the rest of the name is the writer's id and a number.
     if (name.starts_with(prefix) && name.find('.', prefix.size()) == name.size() - kSuffix.size()) {
       RemoveIfStale(*entry);

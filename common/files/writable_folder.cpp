@@ -3,18 +3,19 @@
 #include <cstring>
 
 #include "common/files/staged_file.h"
+#include "common/files/utf8_path.h"
 
 namespace common::files {
 
 std::string CheckWritableFolder(const std::filesystem::path& folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder.empty() ? "." : folder, error)) {
-    return "no folder " + folder.string();
+    return "no folder " + Utf8Of(folder);
   }
   // The probe is a temporary file like any other, gone when `probe` goes.
   StagedFile probe(folder / "probe");
   if (const int failed = probe.Open(); failed != 0) {
-    return "cannot write into " + folder.string() + ": " + std::strerror(failed);
+    return "cannot write into " + Utf8Of(folder) + ": " + std::strerror(failed);
   }
   return {};
 }

@@ -4,13 +4,22 @@
 #include <windows.h>
 
 #include <cstdio>
+
+#include "common/terminal/program_main.h"
 #endif
 
 namespace common::gui {
 
-QStringList ProgramArguments(int argc, char* argv[]) {
+QStringList ProgramArguments([[maybe_unused]] int argc, [[maybe_unused]] char* argv[]) {
   QStringList arguments;
+#ifdef _WIN32
+  // argv holds the names in the ANSI code page; the wide command line holds them whole.
+  for (const std::string& argument : terminal::Utf8Arguments(GetCommandLineW())) {
+    arguments.push_back(QString::fromStdString(argument));
+  }
+#else
   for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
+#endif
   return arguments;
 }
 

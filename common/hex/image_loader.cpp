@@ -1,5 +1,6 @@
 #include "common/hex/image_loader.h"
 
+#include "common/files/utf8_path.h"
 #include "common/hex/binary_reader.h"
 #include "common/hex/hex_reader.h"
 #include "common/text/ascii_case.h"
@@ -7,7 +8,7 @@
 namespace common::hex {
 
 std::string LowerCaseExtension(const std::filesystem::path& path) {
-  const std::string extension = path.extension().string();
+  const std::string extension = common::files::Utf8Of(path.extension());
   return common::text::ToLowerAscii(extension.empty() ? extension : extension.substr(1));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/files/atomic_file.h"
 #include "common/files/read_file.h"
+#include "common/files/utf8_path.h"
 
 namespace common::ini {
 
@@ -29,7 +30,7 @@ std::string PrivateProfile::Update(const std::function<void(ProfileDocument&)>& 
   const auto file = files::ReadWholeFile(path_);
   if (file.status == files::FileContents::Status::kCannotOpen && std::filesystem::exists(path_)) {
     // Rewriting a file we cannot read would throw its contents away.
-    return "cannot read " + path_.string();
+    return "cannot read " + common::files::Utf8Of(path_);
   }
   ProfileDocument document =
       file.status == files::FileContents::Status::kRead ? ProfileDocument::Parse(file.bytes) : ProfileDocument();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/files/settings_directory.h"
+#include "common/files/utf8_path.h"
 #include "installer/cli/cli_view.h"
 #include "installer/cli/command.h"
 #include "installer/cli/parcelor_cli.h"
@@ -28,26 +29,28 @@ std::string VendorOf(const KeilArguments& arguments, const CommandContext& conte
 
 int Install(const KeilArguments& arguments, const CommandContext& context) {
   CliView view(context.out, context.err, context.options.json, context.err_is_terminal);
-  const core::InstallRequest request{
-      arguments.keil, arguments.package.value_or((common::files::ProgramDataDirectory() / core::kPackageName).string()),
-      VendorOf(arguments, context)};
+  const core::InstallRequest request{common::files::PathFromUtf8(arguments.keil),
+                                     arguments.package ? common::files::PathFromUtf8(*arguments.package)
+                                                       : common::files::ProgramDataDirectory() / core::kPackageName,
+                                     VendorOf(arguments, context)};
   core::KeilInstaller installer(view);
   const core::PackageOutcome outcome = installer.Install(request);
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"keil", arguments.keil},
                  {"vendor", request.vendor},
-                 {"package", request.package.string()},
+                 {"package", common::files::Utf8Of(request.package)},
                  {"size", outcome.bytes}});
 }
 
 int Register(const KeilArguments& arguments, const CommandContext& context) {
   CliView view(context.out, context.err, context.options.json, context.err_is_terminal);
   const std::string vendor = VendorOf(arguments, context);
+  const std::filesystem::path keil = common::files::PathFromUtf8(arguments.keil);
   core::KeilInstaller installer(view);
-  const core::PackageOutcome outcome = installer.Register(arguments.keil, vendor);
+  const core::PackageOutcome outcome = installer.Register(keil, vendor);
   nlohmann::json entries = nlohmann::json::array();
   if (outcome.ok()) {
-    for (const core::KeilEntry& entry : core::KeilEntries(core::KeilDirectoryForToolsIni(arguments.keil), vendor)) {
+    for (const core::KeilEntry& entry : core::KeilEntries(core::KeilDirectoryForToolsIni(keil), vendor)) {
       const std::string key = std::string(entry.key_prefix) + "0";
       entries.push_back({{"section", entry.section}, {"key", key}, {"value", entry.value}});
       if (!context.options.json) context.out << '[' << entry.section << "] " << key << '=' << entry.value << '\n';
@@ -56,7 +59,7 @@ int Register(const KeilArguments& arguments, const CommandContext& context) {
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"keil", arguments.keil},
                  {"vendor", vendor},
-                 {"tools_ini", core::ToolsIniPath(arguments.keil).string()},
+                 {"tools_ini", common::files::Utf8Of(core::ToolsIniPath(keil))},
                  {"entries", entries}});
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "installer/cli/cli_view.h"
 #include "installer/cli/command.h"
 #include "installer/cli/parcelor_cli.h"
@@ -46,11 +47,12 @@ int Pack(const PackageArguments& arguments, const CommandContext& context) {
   CliView view = ViewFor(context);
   if (!MayPack(arguments, context)) {
     view.ShowMessageBox("packing is for power users: give --access-code, or set [User] User in " +
-                        context.Profile().path().string());
+                        common::files::Utf8Of(context.Profile().path()));
     return Report(context, view, kBadInput, {{"package", arguments.package}});
   }
   core::KeilInstaller installer(view);
-  const core::PackageOutcome outcome = installer.Pack(arguments.source, arguments.package);
+  const core::PackageOutcome outcome =
+      installer.Pack(common::files::PathFromUtf8(arguments.source), common::files::PathFromUtf8(arguments.package));
   return Report(context, view, ExitCodeOf(outcome.status),
                 {{"source", arguments.source}, {"package", arguments.package}, {"bytes", outcome.bytes}});
 }
@@ -63,7 +65,7 @@ std::string WriteTimeText(std::uint64_t file_time) {
 
 int List(const PackageArguments& arguments, const CommandContext& context) {
   CliView view = ViewFor(context);
-  core::PackageFile store(arguments.package, &view);
+  core::PackageFile store(common::files::PathFromUtf8(arguments.package), &view);
   core::PackageTree tree;
   const core::PackageOutcome outcome = store.Read(tree);
   nlohmann::json entries = nlohmann::json::array();
@@ -91,7 +93,7 @@ int List(const PackageArguments& arguments, const CommandContext& context) {
 
 int Size(const PackageArguments& arguments, const CommandContext& context) {
   CliView view = ViewFor(context);
-  core::PackageFile store(arguments.package, &view);
+  core::PackageFile store(common::files::PathFromUtf8(arguments.package), &view);
   const core::PackageOutcome outcome = store.Size(arguments.path);
   if (outcome.ok() && !context.options.json) context.out << outcome.bytes << '\n';
   return Report(context, view, ExitCodeOf(outcome.status),
@@ -100,13 +102,13 @@ int Size(const PackageArguments& arguments, const CommandContext& context) {
 
 int Extract(const PackageArguments& arguments, const CommandContext& context) {
   CliView view = ViewFor(context);
-  core::PackageFile store(arguments.package, &view);
+  core::PackageFile store(common::files::PathFromUtf8(arguments.package), &view);
   // The size first, as the install counts it, so the bar knows its total.
   const core::PackageOutcome size = store.Size(arguments.path);
   core::PackageOutcome outcome = size;
   if (size.ok()) {
     view.ReportProgress(Operation::kUnpack, core::ProgressCode::kSetRange, size.bytes);
-    outcome = store.Extract(arguments.path, arguments.target);
+    outcome = store.Extract(arguments.path, common::files::PathFromUtf8(arguments.target));
   }
   view.ReportProgress(Operation::kUnpack, core::ProgressCode::kClearSum, 0);
   return Report(context, view, ExitCodeOf(outcome.status),

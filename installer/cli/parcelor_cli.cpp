@@ -2,6 +2,7 @@
 
 #include "common/files/settings_directory.h"
 #include "common/terminal/command_dispatch.h"
+#include "common/terminal/path_option.h"
 #include "installer/cli/command.h"
 #include "installer/core/program_profile.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
   app.add_flag("--json", options.json, "Print the result as one JSON object");
-  app.add_option(
-      "--profile", options.profile,
+  common::terminal::AddPathOption(
+      app, "--profile", options.profile,
       "Program profile ([Custom] Vender, [User] User); default: parcelor-cli.ini beside the executable, or in the "
       "settings folder when installed");
 }

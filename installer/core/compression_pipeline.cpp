@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "common/files/read_file.h"
+#include "common/files/utf8_path.h"
 
 namespace installer::core {
 namespace {
@@ -78,16 +79,16 @@ CompressionPipeline::Result CompressionPipeline::Compress(const std::filesystem:
   try {
     const auto contents = common::files::ReadWholeFile(file);
     if (contents.status != common::files::FileContents::Status::kRead) {
-      result.error = file.string() + ": cannot be read";
+      result.error = common::files::Utf8Of(file) + ": cannot be read";
       return result;
     }
     result.size = contents.bytes.size();
     if (result.size == 0) return result;
     result.compressed =
         CompressRaw({reinterpret_cast<const std::uint8_t*>(contents.bytes.data()), contents.bytes.size()});
-    if (!result.compressed.error.empty()) result.error = file.string() + ": " + result.compressed.error;
+    if (!result.compressed.error.empty()) result.error = common::files::Utf8Of(file) + ": " + result.compressed.error;
   } catch (const std::bad_alloc&) {
-    result.error = file.string() + ": not enough memory to read and compress it";
+    result.error = common::files::Utf8Of(file) + ": not enough memory to read and compress it";
   }
   return result;
 }

@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/file_times.h"
 
 namespace installer::core {
@@ -13,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string SystemErrorText(const char* what, const fs::path& path) {
-  return std::string(what) + " " + path.string() + ": " +
+  return std::string(what) + " " + common::files::Utf8Of(path) + ": " +
          std::system_category().message(static_cast<int>(GetLastError()));
 }
 

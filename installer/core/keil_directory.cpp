@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/files/utf8_path.h"
+
 namespace installer::core {
 namespace {
 
@@ -12,9 +14,9 @@ namespace fs = std::filesystem;
 // The drive a folder of a Wine prefix stands for: "drive_c" is C:, and
 // "dosdevices/x:" is X:.
 std::string DriveOf(const fs::path& previous, const fs::path& component) {
-  const std::string name = component.string();
+  const std::string name = common::files::Utf8Of(component);
   if (name == "drive_c") return "C:";
-  if (previous.string() == "dosdevices" && name.size() == 2 && name[1] == ':' &&
+  if (common::files::Utf8Of(previous) == "dosdevices" && name.size() == 2 && name[1] == ':' &&
       std::isalpha(static_cast<unsigned char>(name[0]))) {
     return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))) + ":";
   }
@@ -48,7 +50,10 @@ std::string KeilDirectoryForToolsIni(const fs::path& keil) {
   fs::path absolute = fs::absolute(keil, error);
   if (error) absolute = keil;
 #ifdef _WIN32
-  return absolute.string();
+  // "C:/Keil_v5/" as typed is the same folder as C:\Keil_v5, which TOOLS.INI names.
+  fs::path normal = absolute.lexically_normal();
+  if (!normal.has_filename() && normal != normal.root_path()) normal = normal.parent_path();
+  return common::files::Utf8Of(normal.make_preferred());
 #else
   return WindowsPathOf(absolute.lexically_normal());
 #endif

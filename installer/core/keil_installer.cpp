@@ -1,5 +1,6 @@
 #include "installer/core/keil_installer.h"
 
+#include "common/files/utf8_path.h"
 #include "common/text/format.h"
 #include "installer/core/installer_texts.h"
 #include "installer/core/keil_directory.h"
@@ -88,7 +89,7 @@ PackageOutcome KeilInstaller::Install(const InstallRequest& request) {
   PackageOutcome outcome = RegisterUnguarded(keil, request.vendor);
   // Creating the file is right for a fresh Keil, but a wrong folder looks the same.
   if (outcome.ok() && !before.existed()) {
-    view_.AppendLog(common::text::Format(texts::kToolsIniCreated, tools_ini.string()));
+    view_.AppendLog(common::text::Format(texts::kToolsIniCreated, common::files::Utf8Of(tools_ini)));
   }
   if (outcome.ok()) {
     view_.AppendLog(texts::kCountingSpace);
@@ -101,7 +102,7 @@ PackageOutcome KeilInstaller::Install(const InstallRequest& request) {
     if (size != 0) {
       view_.AppendLog(SpaceNeeded(size));
       view_.AppendLog(texts::kCopying);
-      outcome = ExtractStaged(keil / request.vendor);
+      outcome = ExtractStaged(keil / common::files::PathFromUtf8(request.vendor));
     }
     outcome.bytes = size;
   }

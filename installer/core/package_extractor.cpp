@@ -10,6 +10,7 @@
 
 #include "common/files/staged_file.h"
 #include "common/files/temporary_files.h"
+#include "common/files/utf8_path.h"
 #include "installer/core/budget_pool.h"
 #include "installer/core/file_times.h"
 #include "installer/core/lzma_codec.h"
@@ -38,7 +39,7 @@ class Extractor {
     fs::create_directories(target_, error);
     if (error) {
       return PackageOutcome::Failure(PackageStatus::kFailed,
-                                     "cannot create " + target_.string() + ": " + error.message());
+                                     "cannot create " + common::files::Utf8Of(target_) + ": " + error.message());
     }
     common::files::RemoveStaleTemporaryFiles(target_, true);
     tree_.Walk(
@@ -107,12 +108,12 @@ class Extractor {
     const PackageEntry& entry = tree_[index];
     StagedFile file(place);
     if (const int error = file.Open(); error != 0)
-      return Finished(index, "cannot write " + place.string() + ": " + std::strerror(error), {});
+      return Finished(index, "cannot write " + common::files::Utf8Of(place) + ": " + std::strerror(error), {});
     // Each worker reads through a handle of its own, so reads need no lock.
     common::files::FileHandle& package = packages_[worker];
     if (!package) package.reset(common::files::OpenFile(package_.path, "rb"));
     if (!package || !common::files::SeekTo(package.get(), entry.data_offset)) {
-      return Finished(index, "cannot read " + package_.path.string() + ": " + std::strerror(errno), {});
+      return Finished(index, "cannot read " + common::files::Utf8Of(package_.path) + ": " + std::strerror(errno), {});
     }
     std::uint64_t left = entry.compressed_length;
     bool write_failed = false;
@@ -132,10 +133,11 @@ class Extractor {
                     write_failed = std::fwrite(piece.data(), 1, piece.size(), file.file()) != piece.size();
                     return !write_failed;
                   });
-    if (write_failed) return Finished(index, "cannot write " + place.string() + ": " + std::strerror(errno), {});
+    if (write_failed)
+      return Finished(index, "cannot write " + common::files::Utf8Of(place) + ": " + std::strerror(errno), {});
     if (!damaged.empty()) {
       return Finished(index, {},
-                      package_.path.string() + ": damaged package: the data of " +
+                      common::files::Utf8Of(package_.path) + ": damaged package: the data of " +
                           tree_.PathBelow(PackageTree::kRoot, index, '\\') + ": " + damaged);
     }
     std::string failed = file.Commit(false);
@@ -176,7 +178,7 @@ class Extractor {
   }
 
   void Failed(const fs::path& place, const std::string& why) {
-    failures_.push_back("cannot write " + place.string() + ": " + why);
+    failures_.push_back("cannot write " + common::files::Utf8Of(place) + ": " + why);
   }
 
   OpenedPackage& package_;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "common/text/format.h"
 #include "installer/core/entry_name.h"
 #include "installer/core/installer_texts.h"
@@ -190,7 +191,8 @@ std::optional<OpenedPackage> OpenPackage(const fs::path& path, PackageOutcome& f
     const auto directory = ReadDirectory(package.file.get(), package.header);
     package.tree = TreeBuilder(directory, package.header).Build();
   } catch (const Damage& damage) {
-    failure = PackageOutcome::Failure(PackageStatus::kBadInput, path.string() + ": damaged package: " + damage.reason);
+    failure = PackageOutcome::Failure(PackageStatus::kBadInput,
+                                      common::files::Utf8Of(path) + ": damaged package: " + damage.reason);
     return std::nullopt;
   }
   return package;

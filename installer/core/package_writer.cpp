@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/files/staged_file.h"
+#include "common/files/utf8_path.h"
 #include "common/text/format.h"
 #include "installer/core/budget_pool.h"
 #include "installer/core/compression_pipeline.h"
@@ -145,12 +146,13 @@ class Writer {
 
   PackageOutcome CannotWrite() const {
     return PackageOutcome::Failure(PackageStatus::kFailed,
-                                   "cannot write " + package_.string() + ": " + std::strerror(errno));
+                                   "cannot write " + common::files::Utf8Of(package_) + ": " + std::strerror(errno));
   }
 
   PackageOutcome TooBig() const {
-    return PackageOutcome::Failure(PackageStatus::kBadInput,
-                                   package_.string() + ": the package would pass 4 GiB, where its offsets end");
+    return PackageOutcome::Failure(
+        PackageStatus::kBadInput,
+        common::files::Utf8Of(package_) + ": the package would pass 4 GiB, where its offsets end");
   }
 
   void Report(ProgressCode code, std::uint64_t value) const {

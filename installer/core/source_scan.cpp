@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/entry_name.h"
 #include "installer/core/file_times.h"
 #include "installer/core/utf16.h"
@@ -25,7 +26,7 @@ class Scanner {
   std::optional<SourceTree> Run(const fs::path& folder, PackageOutcome& failure) {
     try {
       const SourceStatus top = Examine(folder);
-      if (top.kind != SourceStatus::Kind::kFolder) throw Refusal{folder.string() + ": not a folder"};
+      if (top.kind != SourceStatus::Kind::kFolder) throw Refusal{common::files::Utf8Of(folder) + ": not a folder"};
       result_.sources.emplace_back(folder);
       ScanFolder(folder, PackageTree::kRoot, top);
     } catch (const Refusal& refusal) {
@@ -46,12 +47,12 @@ class Scanner {
   void ScanFolder(const fs::path& folder, std::size_t parent, const SourceStatus& status) {
     const std::pair<std::uint64_t, std::uint64_t> identity{status.device, status.inode};
     if (!ancestors_.insert(identity).second) {
-      throw Refusal{folder.string() + ": cannot be packed: it leads back to a folder that holds it"};
+      throw Refusal{common::files::Utf8Of(folder) + ": cannot be packed: it leads back to a folder that holds it"};
     }
     for (auto& [name, path] : Listing(folder)) {
       const SourceStatus entry_status = Examine(path);
       if (entry_status.kind == SourceStatus::Kind::kOther) {
-        throw Refusal{path.string() + ": cannot be packed: neither a file nor a folder"};
+        throw Refusal{common::files::Utf8Of(path) + ": cannot be packed: neither a file nor a folder"};
       }
       PackageEntry entry;
       entry.name = Utf8Of(path.filename());
@@ -79,13 +80,13 @@ class Scanner {
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
       const fs::path& path = entry->path();
       const auto name = Utf8ToUtf16(Utf8Of(path.filename()));
-      if (!name) throw Refusal{path.string() + ": cannot be packed: its name is not UTF-8"};
+      if (!name) throw Refusal{common::files::Utf8Of(path) + ": cannot be packed: its name is not UTF-8"};
       if (const std::string refused = RefuseEntryName(*name); !refused.empty()) {
-        throw Refusal{path.string() + ": cannot be packed: " + refused};
+        throw Refusal{common::files::Utf8Of(path) + ": cannot be packed: " + refused};
       }
       listing.emplace_back(*name, path);
     }
-    if (error) throw Refusal{"cannot list " + folder.string() + ": " + error.message()};
+    if (error) throw Refusal{"cannot list " + common::files::Utf8Of(folder) + ": " + error.message()};
     std::sort(listing.begin(), listing.end(),
               [](const auto& a, const auto& b) { return ListsBefore(a.first, b.first); });
     return listing;

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/file_times.h"
 
 namespace installer::core {
@@ -9,7 +10,8 @@ namespace installer::core {
 namespace fs = std::filesystem;
 
 fs::path StagingFolderFor(const fs::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + ".staging");
+  return target.parent_path() /
+         common::files::PathFromUtf8("." + common::files::Utf8Of(target.filename()) + ".staging");
 }
 
 std::vector<std::string> MoveStagedTree(const fs::path& staging, const fs::path& target) {
@@ -25,14 +27,14 @@ std::vector<std::string> MoveStagedTree(const fs::path& staging, const fs::path&
     if (entry->is_directory(failed)) {
       fs::create_directories(place, failed);
     } else if (IsReadOnlyFile(place)) {
-      failures.push_back("cannot write " + place.string() + ": it is read-only; the old file is kept");
+      failures.push_back("cannot write " + common::files::Utf8Of(place) + ": it is read-only; the old file is kept");
       continue;
     } else {
       fs::rename(entry->path(), place, failed);
     }
-    if (failed) failures.push_back("cannot write " + place.string() + ": " + failed.message());
+    if (failed) failures.push_back("cannot write " + common::files::Utf8Of(place) + ": " + failed.message());
   }
-  if (error) failures.push_back("cannot read " + staging.string() + ": " + error.message());
+  if (error) failures.push_back("cannot read " + common::files::Utf8Of(staging) + ": " + error.message());
   fs::remove_all(staging, error);
   return failures;
 }

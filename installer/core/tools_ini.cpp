@@ -4,6 +4,7 @@
 
 #include "common/files/atomic_file.h"
 #include "common/files/read_file.h"
+#include "common/files/utf8_path.h"
 #include "common/text/ascii_case.h"
 #include "common/text/format.h"
 
@@ -41,7 +42,8 @@ void InsertEntry(common::ini::IniLines& ini, const KeilEntry& entry) {
 fs::path ToolsIniPath(const fs::path& keil_directory) {
   std::error_code error;
   for (fs::directory_iterator entry(keil_directory, error), end; !error && entry != end; entry.increment(error)) {
-    if (common::text::EqualsIgnoringCase(entry->path().filename().string(), kToolsIni)) return entry->path();
+    if (common::text::EqualsIgnoringCase(common::files::Utf8Of(entry->path().filename()), kToolsIni))
+      return entry->path();
   }
   return keil_directory / kToolsIni;
 }
@@ -51,7 +53,7 @@ std::string RegisterEntries(const fs::path& tools_ini, const std::array<KeilEntr
   std::error_code error;
   if (file.status != common::files::FileContents::Status::kRead && fs::exists(tools_ini, error)) {
     // Rewriting a file that cannot be read would throw Keil's settings away.
-    return "cannot read " + tools_ini.string();
+    return "cannot read " + common::files::Utf8Of(tools_ini);
   }
   common::ini::IniLines ini = common::ini::IniLines::Parse(file.bytes);
   for (const KeilEntry& entry : entries) InsertEntry(ini, entry);
@@ -77,7 +79,7 @@ std::string ToolsIniSnapshot::Restore() const {
   }
   std::error_code error;
   fs::remove(path_, error);
-  return error ? "cannot remove " + path_.string() + ": " + error.message() : std::string();
+  return error ? "cannot remove " + common::files::Utf8Of(path_) + ": " + error.message() : std::string();
 }
 
 }  // namespace installer::core

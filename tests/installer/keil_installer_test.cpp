@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/keil_directory.h"
 #include "tests/installer/package_fixture.h"
 
@@ -15,11 +16,15 @@ namespace {
 
 const char* const kCdb0 = R"(CDB0=Custom\Custom.CDB ("Custom MCU Database"))";
 
-// A folder outside a Wine prefix as Wine shows it to Keil: below Z:.
-std::string AsWine(const fs::path& folder) {
-  std::string windows = "Z:" + folder.string();
+// A folder as TOOLS.INI names it: through Wine's drive Z: for a Linux path.
+std::string ToolsIniFormOf(const fs::path& folder) {
+#ifdef _WIN32
+  return common::files::Utf8Of(folder);
+#else
+  std::string windows = "Z:" + common::files::Utf8Of(folder);
   std::replace(windows.begin(), windows.end(), '/', '\\');
   return windows;
+#endif
 }
 
 class InstallTest : public PackageTest {
@@ -46,9 +51,10 @@ TEST_F(InstallTest, RegistersUnpacksAndLogsAsTheWindowDoes) {
   const core::PackageOutcome outcome = Install();
   ASSERT_TRUE(outcome.ok()) << ::testing::PrintToString(view_.boxes);
   EXPECT_EQ(outcome.bytes, 524288U);
-  EXPECT_EQ(view_.log, (std::vector<std::string>{"未找到TOOLS.INI，已在所选目录新建：" + (keil_ / "TOOLS.ini").string(),
-                                                 "正在计算总空间......", "需要空间大小：0.500 M",
-                                                 "开始根据您的选择拷贝相关文件......", "安装成功，开始使用吧！"}));
+  EXPECT_EQ(view_.log, (std::vector<std::string>{
+                           "未找到TOOLS.INI，已在所选目录新建：" + common::files::Utf8Of(keil_ / "TOOLS.ini"),
+                           "正在计算总空间......", "需要空间大小：0.500 M", "开始根据您的选择拷贝相关文件......",
+                           "安装成功，开始使用吧！"}));
   EXPECT_TRUE(view_.boxes.empty());
   using common::progress::Operation;
   EXPECT_EQ(view_.progress.front(), (common::progress::Progress{Operation::kUnpack, 0, 524288}));
@@ -59,7 +65,7 @@ TEST_F(InstallTest, RegistersUnpacksAndLogsAsTheWindowDoes) {
   EXPECT_EQ(test_support::ReadFile(keil_ / "Custom/Bin51/MPT51.DLL"), std::string(124288, 'x'));
   EXPECT_FALSE(fs::exists(keil_ / "Custom/Extras")) << "only the folder Custom is installed";
   EXPECT_NE(ToolsIni().find(kCdb0), std::string::npos) << ToolsIni();
-  EXPECT_NE(ToolsIni().find("TDRV0=" + AsWine(keil_) + R"(\Custom\Bin51\MPT51.DLL ("Custom Debug Driver"))"),
+  EXPECT_NE(ToolsIni().find("TDRV0=" + ToolsIniFormOf(keil_) + R"(\Custom\Bin51\MPT51.DLL ("Custom Debug Driver"))"),
             std::string::npos);
 }
 
@@ -219,18 +225,32 @@ TEST(KeilDirectory, IsTheWindowsPathWineGivesIt) {
     const char* keil;
     const char* tools_ini;
   };
+#ifdef _WIN32
+  const Case cases[] = {
+      {R"(C:\Keil_v5)", R"(C:\Keil_v5)"},
+      {"C:/Tools/Keil/", R"(C:\Tools\Keil)"},
+      {R"(D:\)", R"(D:\)"},
+      {R"(C:\Keil\..\工具\Keil)", R"(C:\工具\Keil)"},
+  };
+#else
   const Case cases[] = {
       {"/home/ann/.wine/drive_c/Keil_v5", R"(C:\Keil_v5)"},
       {"/home/ann/.wine/drive_c", R"(C:\)"},
       {"/home/ann/.wine/dosdevices/d:/Tools/Keil/", R"(D:\Tools\Keil)"},
       {"/opt/keil", R"(Z:\opt\keil)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(core::KeilDirectoryForToolsIni(c.keil), c.tools_ini) << c.keil;
-  EXPECT_EQ(core::KeilDirectoryForToolsIni("Keil"), AsWine(fs::current_path() / "Keil"));
+#endif
+  for (const Case& c : cases) {
+    EXPECT_EQ(core::KeilDirectoryForToolsIni(common::files::PathFromUtf8(c.keil)), c.tools_ini) << c.keil;
+  }
+  EXPECT_EQ(core::KeilDirectoryForToolsIni("Keil"), ToolsIniFormOf(fs::current_path() / "Keil"));
 }
 
 // The window's first folder: Keil in the Wine prefix when it is there
 // (Keil_v5 before Keil), else the home folder.
+#ifdef _WIN32
+TEST(KeilDirectory, StartsAtTheUsualFolder) { EXPECT_EQ(core::DefaultKeilDirectory({}, {}), fs::path(R"(C:\Keil)")); }
+#else
 TEST(KeilDirectory, StartsInTheWinePrefixsKeilElseHome) {
   struct Case {
     std::vector<const char*> folders;  // made under the prefix's drive_c
@@ -250,6 +270,7 @@ TEST(KeilDirectory, StartsInTheWinePrefixsKeilElseHome) {
     EXPECT_EQ(core::DefaultKeilDirectory(prefix, home.path()), expected) << (c.expected ? c.expected : "home");
   }
 }
+#endif
 
 TEST(SpaceNeeded, MebibytesUpTo1024ThenGibibytes) {
   struct Case {

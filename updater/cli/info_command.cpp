@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "updater/cli/command.h"
 #include "updater/cli/flashgate_cli.h"
 #include "updater/core/firmware_image.h"
@@ -10,7 +11,7 @@ namespace updater::cli {
 namespace {
 
 int Info(const std::string& file, const CommandContext& context) {
-  const core::OpenedImage image = core::OpenFirmwareImage(file);
+  const core::OpenedImage image = core::OpenFirmwareImage(common::files::PathFromUtf8(file));
   nlohmann::json messages(image.message_boxes);
   if (image.accepted()) messages.push_back(image.OpenedLine());
   if (context.options.json) {

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "updater/cli/command.h"
 #include "updater/cli/flashgate_cli.h"
 #include "updater/cli/update_session.h"
@@ -15,7 +16,7 @@ int Update(const std::string& file, const CommandContext& context) {
     context.err << error << '\n';
     return kBadInput;
   }
-  return session->Report(session->Update(core::OpenFirmwareImage(file)), {{"file", file}});
+  return session->Report(session->Update(core::OpenFirmwareImage(common::files::PathFromUtf8(file))), {{"file", file}});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/files/utf8_path.h"
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/init_parameters.h"
 
@@ -17,10 +18,11 @@ ChipChoice ResolveChip(const GlobalOptions& options) {
     const auto path = ParametersPath(options);
     const shell::SavedIcType saved = shell::ReadSavedIcType(common::ini::PrivateProfile(path));
     if (!saved.ignored) return {saved.IC_type, {}, {}};
-    return {saved.IC_type,
-            {},
-            fmt::format("orvik-cli: {} holds m_ictype={}, which names no chip; using {} ({})", path.string(),
-                        *saved.ignored, saved.IC_type, shell::FindChip(saved.IC_type)->label)};
+    return {
+        saved.IC_type,
+        {},
+        fmt::format("orvik-cli: {} holds m_ictype={}, which names no chip; using {} ({})", common::files::Utf8Of(path),
+                    *saved.ignored, saved.IC_type, shell::FindChip(saved.IC_type)->label)};
   }
 
   if (const shell::ChipEntry* chip = shell::FindChipByName(*option)) return {chip->IC_type, {}, {}};

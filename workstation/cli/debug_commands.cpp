@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "common/files/writable_folder.h"
 #include "common/terminal/command_dispatch.h"
 #include "workstation/cli/chip_option.h"
@@ -50,7 +51,7 @@ bool IsFolder(const std::filesystem::path& path) {
 // --csv FILE, or a folder that takes the page's name for the time of the Pause.
 debugger::CsvTarget CsvTargetFor(const std::optional<std::string>& csv) {
   if (!csv) return {};  // nothing is saved
-  const std::filesystem::path chosen = *csv;
+  const std::filesystem::path chosen = common::files::PathFromUtf8(*csv);
   return [chosen](std::chrono::system_clock::time_point now) {
     return IsFolder(chosen) ? debugger::FreeSavedDataPath(chosen, now) : chosen;
   };
@@ -60,7 +61,7 @@ debugger::CsvTarget CsvTargetFor(const std::optional<std::string>& csv) {
 // before the adapter is touched.
 std::string CsvRefusal(const std::optional<std::string>& csv) {
   if (!csv) return {};
-  const std::filesystem::path chosen = *csv;
+  const std::filesystem::path chosen = common::files::PathFromUtf8(*csv);
   const std::string refusal = common::files::CheckWritableFolder(IsFolder(chosen) ? chosen : chosen.parent_path());
   return refusal.empty() ? refusal : "--csv: " + refusal;
 }
@@ -109,7 +110,7 @@ int Stream(const DebugArguments& arguments, const CommandContext& context, Comma
 
   extra["frames"] = run.frames();
   extra["records"] = page.records().size();
-  extra["csv"] = page.last_saved() ? page.last_saved()->string() : "";
+  extra["csv"] = page.last_saved() ? common::files::Utf8Of(*page.last_saved()) : "";
   extra["status"] = controls.status_text;
   if (page.failure() == debugger::RunFailure::kFrameErrors) {
     context.err << "no frame passed its check for " << context.options.answer_wait_ms * 3 << " ms: run ended ("

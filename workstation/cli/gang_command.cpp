@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "common/terminal/ctrl_c.h"
 #include "common/terminal/line_reader.h"
 #include "workstation/cli/chip_option.h"
@@ -106,7 +107,7 @@ class ProductionLine {
       station->session =
           CommandSession::Open(station->context, IC_type, std::move(adapters[i].transport), std::move(request));
       // Read once here, not again before each chip: every chip of the run gets the same image.
-      station->session->operations().OpenFile(arguments.file);
+      station->session->operations().OpenFile(common::files::PathFromUtf8(arguments.file));
       stations_.push_back(std::move(station));
     }
     const std::uint32_t checksum = stations_.front()->session->buffers().write.checksum;
@@ -243,7 +244,8 @@ bool NextRound(const CommandContext& context, const GangArguments& arguments, co
 int GangProgram(const GangArguments& arguments, const CommandContext& context) {
   auto IC_type = ChosenChip(context);
   if (!IC_type) return kBadInput;
-  const images::ImageProbe probe = images::ProbeImageFile(arguments.file, *IC_type, context.options.language);
+  const images::ImageProbe probe =
+      images::ProbeImageFile(common::files::PathFromUtf8(arguments.file), *IC_type, context.options.language);
   if (!probe.usable) {
     for (const images::Notice& notice : probe.notices) context.err << notice.text << '\n';
     return kBadInput;

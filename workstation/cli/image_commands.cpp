@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "common/hex/hex_dump.h"
 #include "common/hex/image_loader.h"
 #include "workstation/cli/chip_option.h"
@@ -23,7 +24,7 @@ int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
 
   auto image = std::make_unique<images::WriteImage>();
   const images::OpenImageOutcome outcome =
-      images::OpenImageFile(*image, arguments.file, *IC_type, context.options.language);
+      images::OpenImageFile(*image, common::files::PathFromUtf8(arguments.file), *IC_type, context.options.language);
 
   if (context.options.json) {
     const nlohmann::json messages = NoticeTexts(outcome.notices);
@@ -39,7 +40,8 @@ int ImageInfo(const ImageArguments& arguments, const CommandContext& context) {
 
 int ImageDump(const ImageArguments& arguments, const CommandContext& context) {
   auto image = std::make_unique<common::hex::ImageBuffer>();
-  const auto result = common::hex::LoadImageFile(arguments.file, *image, common::hex::kWorkstationRules);
+  const auto result =
+      common::hex::LoadImageFile(common::files::PathFromUtf8(arguments.file), *image, common::hex::kWorkstationRules);
   if (!result.message.empty()) context.err << result.message << '\n';
   const std::uint32_t length = common::hex::TrimmedLength(*image, result.value);
   if (length == 0) {

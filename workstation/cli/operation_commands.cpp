@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/files/atomic_file.h"
+#include "common/files/utf8_path.h"
 #include "common/hex/hex_writer.h"
 #include "common/hex/image_checksum.h"
 #include "common/hex/image_loader.h"
@@ -57,13 +58,14 @@ bool Lacks(const CommandContext& context, int IC_type, operations::Needs needs) 
 // Saves bytes read from the chip: Intel HEX for a .hex name, raw otherwise.
 int SaveBytes(const CommandContext& context, const std::string& path, std::span<const std::uint8_t> bytes) {
   if (path.empty()) return kSuccess;
+  const std::filesystem::path file = common::files::PathFromUtf8(path);
   std::string text;
-  if (common::hex::LowerCaseExtension(path) == "hex") {
+  if (common::hex::LowerCaseExtension(file) == "hex") {
     text = common::hex::WriteHexText(bytes);
   } else {
     text.assign(bytes.begin(), bytes.end());
   }
-  const std::string error = common::files::WriteFileAtomically(path, text);
+  const std::string error = common::files::WriteFileAtomically(file, text);
   if (error.empty()) return kSuccess;
   context.err << path << ": " << error << '\n';
   return kBadInput;
@@ -138,7 +140,8 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
   if (!IC_type) return kBadInput;
   // An unusable file is refused before the adapter is touched; a production
   // file names the chip the session is for.
-  const images::ImageProbe probe = images::ProbeImageFile(arguments.file, *IC_type, context.options.language);
+  const images::ImageProbe probe =
+      images::ProbeImageFile(common::files::PathFromUtf8(arguments.file), *IC_type, context.options.language);
   if (!probe.usable) {
     for (const images::Notice& notice : probe.notices) context.err << notice.text << '\n';
     return kBadInput;
@@ -150,7 +153,7 @@ int Program(const OperationArguments& arguments, const CommandContext& context) 
   return RunConnected(
       context, *IC_type,
       [&](CommandSession& session, nlohmann::json& extra) {
-        session.operations().OpenFile(arguments.file);
+        session.operations().OpenFile(common::files::PathFromUtf8(arguments.file));
         extra["length"] = session.buffers().write.length;
         const int code = session.OneClickWrite();
         if (code == kInterrupted) {
@@ -228,7 +231,7 @@ int EepromWrite(const OperationArguments& arguments, const CommandContext& conte
   data.fill(common::hex::kErased);
   images::EepromFile loaded;
   if (!arguments.file.empty()) {
-    loaded = images::LoadEepromFile(arguments.file, data);
+    loaded = images::LoadEepromFile(common::files::PathFromUtf8(arguments.file), data);
     if (!loaded.refusal.empty()) {
       context.err << loaded.refusal << '\n';
       return kBadInput;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/terminal/command_dispatch.h"
+#include "common/terminal/path_option.h"
 #include "workstation/cli/command.h"
 
 namespace workstation::cli {
@@ -25,7 +26,8 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
       ->check(CLI::IsMember({"zh", "en"}))
       ->option_text("zh|en");
   app.add_flag("--json", options.json, "Print the result as JSON");
-  app.add_option("--settings", options.settings, "Folder holding Parameters.ini (default: the settings directory)");
+  common::terminal::AddPathOption(app, "--settings", options.settings,
+                                  "Folder holding Parameters.ini (default: the settings directory)");
   app.add_option("--answer-wait-ms", options.answer_wait_ms, "How long to wait for each answer of the adapter")
       ->check(CLI::Range(10, 60000))
       ->capture_default_str();

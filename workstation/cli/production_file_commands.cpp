@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "workstation/chippages/chip_pages.h"
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
@@ -25,9 +26,9 @@ struct VxArguments {
 // at the path given (its extension may already be the one the file gets).
 std::filesystem::path ChosenPath(const std::filesystem::path& out, const images::ProductionFilePlan& plan) {
   std::error_code error;
-  if (std::filesystem::is_directory(out, error)) return out / plan.suggested_name;
+  if (std::filesystem::is_directory(out, error)) return out / common::files::PathFromUtf8(plan.suggested_name);
   std::filesystem::path chosen = out;
-  if (chosen.extension() == plan.extension) chosen.replace_extension();
+  if (chosen.extension() == common::files::PathFromUtf8(plan.extension)) chosen.replace_extension();
   return chosen;
 }
 
@@ -37,7 +38,8 @@ int Create(const VxArguments& arguments, const CommandContext& context) {
   const auto language = context.options.language;
   auto image = std::make_unique<images::WriteImage>();
   common::hex::Erase(image->buffer);
-  images::OpenImageOutcome opened = images::OpenImageFile(*image, arguments.image, *IC_type, language);
+  images::OpenImageOutcome opened =
+      images::OpenImageFile(*image, common::files::PathFromUtf8(arguments.image), *IC_type, language);
   images::Notices notices = opened.notices;
 
   // The configuration byte comes from the chip's page as Parameters.ini keeps it.
@@ -46,11 +48,13 @@ int Create(const VxArguments& arguments, const CommandContext& context) {
   const auto written = images::CreateProductionFile(
       *image, opened.IC_type, pages->ProductionFileBytes(opened.IC_type), arguments.mode,
       std::chrono::system_clock::now(), language,
-      [&](const images::ProductionFilePlan& plan, std::string_view) { return ChosenPath(arguments.out, plan); },
+      [&](const images::ProductionFilePlan& plan, std::string_view) {
+        return ChosenPath(common::files::PathFromUtf8(arguments.out), plan);
+      },
       notices);
   const bool created = written.has_value();
   if (context.options.json) {
-    context.out << nlohmann::json{{"file", created ? written->string() : ""},
+    context.out << nlohmann::json{{"file", created ? common::files::Utf8Of(*written) : ""},
                                   {"ic_type", opened.IC_type},
                                   {"length", image->length},
                                   {"created", created},
@@ -68,7 +72,7 @@ int Info(const VxArguments& arguments, const CommandContext& context) {
   if (!IC_type) return kBadInput;
   auto image = std::make_unique<images::WriteImage>();
   const images::OpenImageOutcome opened =
-      images::OpenImageFile(*image, arguments.image, *IC_type, context.options.language);
+      images::OpenImageFile(*image, common::files::PathFromUtf8(arguments.image), *IC_type, context.options.language);
   const auto& file = opened.production_file;
   const bool read = file && file->IC_type.has_value();
   // An image the page would load is still no production file.

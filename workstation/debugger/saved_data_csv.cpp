@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "common/files/atomic_file.h"
+#include "common/files/utf8_path.h"
 #include "common/text/format.h"
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/utc_plus_eight.h"
@@ -79,12 +80,12 @@ std::string SavedDataFileName(std::chrono::system_clock::time_point now) {
 
 std::filesystem::path FreeSavedDataPath(const std::filesystem::path& folder,
                                         std::chrono::system_clock::time_point now) {
-  const std::filesystem::path named = folder / SavedDataFileName(now);
+  const std::filesystem::path named = folder / common::files::PathFromUtf8(SavedDataFileName(now));
   std::error_code error;
   if (!std::filesystem::exists(named, error)) return named;
-  const std::string stem = named.stem().string();
+  const std::string stem = common::files::Utf8Of(named.stem());
   for (int suffix = 2;; ++suffix) {
-    auto candidate = folder / common::text::Format("%s_%d.csv", stem.c_str(), suffix);
+    auto candidate = folder / common::files::PathFromUtf8(common::text::Format("%s_%d.csv", stem.c_str(), suffix));
     if (!std::filesystem::exists(candidate, error)) return candidate;
   }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/files/utf8_path.h"
 #include "common/gui/message_box.h"
 #include "common/gui/svg_picture.h"
 #include "common/gui/text.h"
@@ -151,7 +152,7 @@ void ProgrammingPage::Attach(session::WorkstationSession& session, images::PathC
   // operator sees from the start where the records go.
   connect(buttons_.at(controls::kWriteFlash), &QAbstractButton::clicked, this, [this] { session_->OneClickWrite(); });
   if (const auto& log = session.production_log()) {
-    AppendMessage(std::string(session::texts::kLogShown.Pick(session.language())) + log->path().string());
+    AppendMessage(std::string(session::texts::kLogShown.Pick(session.language())) + common::files::Utf8Of(log->path()));
   }
   connect(buttons_.at(controls::kOpenFile), &QAbstractButton::clicked, this, [this] {
     session_->programming().OpenFile(*chooser_);

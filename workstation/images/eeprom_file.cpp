@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/files/utf8_path.h"
 #include "common/hex/image_loader.h"
 #include "common/text/format.h"
 #include "common/wire/adapter_wire.h"
@@ -16,7 +17,7 @@ EepromFile LoadEepromFile(const std::filesystem::path& path, std::span<std::uint
   const std::uint32_t length = common::hex::TrimmedLength(*file, loaded.value);
   if (length == 0 || length > kMost || length > eeprom_data.size()) {
     std::string refusal = loaded.message.empty() ? std::string() : std::string(loaded.message) + "\n";
-    refusal += path.string() + ": " +
+    refusal += common::files::Utf8Of(path) + ": " +
                (length == 0 ? std::string("no EEPROM data")
                             : common::text::Format("more than the %u bytes an EEPROM write sends", kMost));
     return {0, refusal};

@@ -5,6 +5,7 @@
 
 #include "common/files/atomic_file.h"
 #include "common/files/read_file.h"
+#include "common/files/utf8_path.h"
 #include "common/text/format.h"
 #include "workstation/images/file_dialogs.h"
 #include "workstation/images/production_file_texts.h"
@@ -178,13 +179,13 @@ void WriteProductionFile(WriteImage& image, const ProductionFilePlan& plan, cons
   image.file_loaded = false;
   const auto say = [&](Kind kind, std::string_view text) { SayInLanguage(language, notices, kind, text); };
   std::filesystem::path target = chosen;
-  target += plan.extension;
+  target += common::files::PathFromUtf8(plan.extension);
   const auto* data = reinterpret_cast<const char*>(image.buffer.data());
   if (!common::files::WriteFileAtomically(target, {data, image.length}).empty()) {
     return say(Kind::kMessageBox, texts::kCannotCreateVx.Pick(language));
   }
   say(Kind::kMessageList, texts::kCreatingVx.Pick(language));
-  say(Kind::kMessageList, chosen.string());
+  say(Kind::kMessageList, common::files::Utf8Of(chosen));
   say(Kind::kMessageList, texts::kVxCreated.Pick(language));
   say(Kind::kMessageBox, texts::kVxCreated.Pick(language));
 }
@@ -205,7 +206,7 @@ std::optional<std::filesystem::path> CreateProductionFile(WriteImage& image, int
   }
   WriteProductionFile(image, *plan, *chosen, language, notices);
   std::filesystem::path written = *chosen;
-  written += plan->extension;
+  written += common::files::PathFromUtf8(plan->extension);
   std::error_code missing;
   if (!std::filesystem::is_regular_file(written, missing)) return std::nullopt;
   return written;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/files/record_append.h"
+#include "common/files/utf8_path.h"
 #include "common/text/ascii_case.h"
 
 namespace workstation::production {
@@ -53,7 +54,7 @@ std::string_view OutcomeName(WriteOutcome outcome) {
 }
 
 std::optional<LogFormat> LogFormatOf(const std::filesystem::path& path) {
-  const std::string extension = common::text::ToLowerAscii(path.extension().string());
+  const std::string extension = common::text::ToLowerAscii(common::files::Utf8Of(path.extension()));
   if (extension == ".csv") return LogFormat::kCsv;
   if (extension == ".jsonl" || extension == ".json" || extension == ".ndjson") return LogFormat::kJsonLines;
   return std::nullopt;
@@ -90,7 +91,7 @@ std::string JsonLine(const ProductionRecord& record) {
 std::optional<ProductionLog> ProductionLog::Open(const std::filesystem::path& path, std::string& error) {
   const auto format = LogFormatOf(path);
   if (!format) {
-    error = "production log " + path.string() + ": the name must end in .csv or .jsonl";
+    error = "production log " + common::files::Utf8Of(path) + ": the name must end in .csv or .jsonl";
     return std::nullopt;
   }
   return ProductionLog(path, *format);

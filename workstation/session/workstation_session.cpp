@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "common/files/utf8_path.h"
 #include "common/hid/transport_choice.h"
 #include "common/text/ascii_case.h"
 #include "sim/in_process.h"
@@ -175,7 +176,7 @@ void WorkstationSession::EndWrite(production::WriteOutcome outcome, std::string_
       .adapter = link_->device_path(),
       .IC_type = IC_type(),
       .chip = chip != nullptr ? std::string(chip->label) : std::string(),
-      .image = image.last_path.filename().string(),
+      .image = common::files::Utf8Of(image.last_path.filename()),
       .checksum = image.checksum,
       .config = {stage.begin(), stage.end()},
       .outcome = outcome,
@@ -185,7 +186,7 @@ void WorkstationSession::EndWrite(production::WriteOutcome outcome, std::string_
   if (!log_) return;
   if (const std::string error = log_->Append(*last_write_); !error.empty()) {
     front_.programming.ShowMessageBox(
-        fmt::format("{} {}: {}", texts::kLogNotWritten.Pick(language()), log_->path().string(), error));
+        fmt::format("{} {}: {}", texts::kLogNotWritten.Pick(language()), common::files::Utf8Of(log_->path()), error));
   }
 }
 

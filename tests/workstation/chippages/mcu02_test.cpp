@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/native_newlines.h"
 #include "tests/support/temp_dir.h"
 
 namespace workstation::chippages {
@@ -105,7 +106,7 @@ TEST_F(Mcu02Test, ConfigurationSaveWritesEveryKeyInOrder) {
   config_.Select(1453, 40);
   ASSERT_EQ(config_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            "[MCU02CFGS]\nm_check_MCU02_inf=1\nm_check_MCU02_wdt=1\nm_check_MCU02_mcuClk=1\nm_n_MCU02_ADT_CFG0=255\n"
+            test_support::NativeNewlines("[MCU02CFGS]\nm_check_MCU02_inf=1\nm_check_MCU02_wdt=1\nm_check_MCU02_mcuClk=1\nm_n_MCU02_ADT_CFG0=255\n"
             "m_n_MCU02_ADJLDO=7\nm_n_MCU02_ADT_BORVTH=-1\nm_n_MCU02_ADT_CFG1=127\n"
             "m_n_OSC32K_VOL_SEL_MCU02=1\nm_n_OSC32K_MCU02=63\nm_n_MCU02_ADT_CFG2=127\n"
             "m_n_MCU02_ADT_OSC1M=-1\nm_n_MCU02_ADT_OSC1M_PO=1\nm_n_MCU02_ADT_CFG3=255\n"
@@ -119,7 +120,7 @@ TEST_F(Mcu02Test, ConfigurationSaveWritesEveryKeyInOrder) {
             "m_main_password=255\nm_eeprom_sel=255\n"
             "m_VD15_H_S_MCU02=6\nm_VD15_L_S_MCU02=4\nm_n_MCU02_ADT_CFG12=100\n"
             "m_BOR_VREF_SEL_MCU02=1\nm_CHIP_MODE2_MCU02=1\nm_VREF_LP_I_MCU02=2\nm_VREF_LP_MCU02=15\n"
-            "m_n_MCU02_ADT_CFG13=239\n");
+            "m_n_MCU02_ADT_CFG13=239\n"));
   Mcu02ConfigPage reloaded;
   reloaded.LoadSettings(parameters_, 12);
   EXPECT_EQ(reloaded.control(1453).selection, 40);
@@ -135,7 +136,7 @@ TEST_F(Mcu02Test, TrimSaveReachesTheConfigurationPageButNotItsPassword) {
   trim_.SetText(1362, "12");
   ASSERT_EQ(trim_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            "[MCU02CFGS]\nm_n_MCU02_ADJLDO=2\nm_n_MCU02_ADT_BORVTH=5\nm_n_MCU02_ADT_CFG1=37\n"
+            test_support::NativeNewlines("[MCU02CFGS]\nm_n_MCU02_ADJLDO=2\nm_n_MCU02_ADT_BORVTH=5\nm_n_MCU02_ADT_CFG1=37\n"
             "m_n_OSC32K_VOL_SEL_MCU02=1\nm_n_OSC32K_MCU02=63\nm_n_MCU02_ADT_CFG2=127\n"
             "m_n_MCU02_ADT_OSC1M=-1\nm_n_MCU02_ADT_OSC1M_PO=1\nm_n_MCU02_ADT_CFG3=255\n"
             "m_n_MCU02_ADT_VD15H=13\nm_n_MCU02_ADT_CFG4=13\n"
@@ -143,7 +144,7 @@ TEST_F(Mcu02Test, TrimSaveReachesTheConfigurationPageButNotItsPassword) {
             "m_n_MCU02_ADT_CFG6=63\nm_n_MCU02_ADT_CFG7=31\nm_MCU02_ADT_OSC_REG=152\n"
             "m_VD15_H_S_MCU02=6\nm_VD15_L_S_MCU02=4\nm_n_MCU02_ADT_CFG12=100\n"
             "m_BOR_VREF_SEL_MCU02=1\nm_CHIP_MODE2_MCU02=1\nm_VREF_LP_I_MCU02=2\nm_VREF_LP_MCU02=15\n"
-            "m_n_MCU02_ADT_CFG13=255\nm_n_MCU02_PASSWORD_REG=18\n");
+            "m_n_MCU02_ADT_CFG13=255\nm_n_MCU02_PASSWORD_REG=18\n"));
 
   config_.LoadSettings(parameters_, 11);
   EXPECT_EQ(config_.byte(1), 0x25);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/native_newlines.h"
 #include "tests/support/temp_dir.h"
 
 namespace workstation::chippages {
@@ -234,7 +235,7 @@ TEST_F(Mcu04Test, TrimSaveWritesEveryKeyInOrder) {
   trim_.Check(1766, true);
   ASSERT_EQ(trim_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            "[MCU04CFGS]\n"
+            test_support::NativeNewlines("[MCU04CFGS]\n"
             "m_cfg0_inf_wr_protect=1\nm_cfg0_jtag_pd_idle_mode=1\nm_cfg0_jtag_pd_wdt=0\nm_cfg0_wdtrst_wait=1\n"
             "m_cfg0_wdtrst_idle=1\nm_n_MCU04_CFG0=247\n"
             "m_cfg1_pd_xtal=1\nm_n_MCU04_CFG1=1\n"
@@ -262,7 +263,7 @@ TEST_F(Mcu04Test, TrimSaveWritesEveryKeyInOrder) {
             "m_n_check_MCU04_ADT9=0\nm_n_check_MCU04_ADT21=0\nm_n_check_MCU04_ADT22=0\nm_n_check_MCU04_ADT23=0\n"
             "m_n_check_MCU04_ADT24=0\nm_n_check_MCU04_ADT25=0\nm_n_check_MCU04_TESTREG=0\n"
             "m_n_check_MCU04_OSCREG=0\nm_n_check_MCU04_PLDOREG=0\nm_n_check_MCU04_ADT_PASS=1\n"
-            "m_n_check_MCU04_ADT_CFG0=0\n");
+            "m_n_check_MCU04_ADT_CFG0=0\n"));
 }
 
 TEST_F(Mcu04Test, TrimPageReloadsWhatItSaved) {
