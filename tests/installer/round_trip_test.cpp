@@ -206,21 +206,20 @@ TEST_F(RoundTripTest, APackThatFailsHalfWayLeavesNoPackageBehind) {
 
 TEST_F(RoundTripTest, SourcesThatCannotBePackedAreRefusedByName) {
   MakeFile("ok.txt", "ok");
-  // Windows has no pipes among files, nor colons in names.
+  // Windows has no pipes among files, nor colons in names, and making a
+  // symbolic link there takes a privilege most users lack.
 #ifndef _WIN32
   ASSERT_EQ(mkfifo((dir_ / "src/pipe").c_str(), 0600), 0);
   EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   ASSERT_EQ(view_.boxes.size(), 1U);
   EXPECT_NE(view_.boxes[0].find("pipe: cannot be packed: neither a file nor a folder"), std::string::npos);
   fs::remove(dir_ / "src/pipe");
-#endif
 
   fs::create_directory_symlink(dir_ / "src", dir_ / "src/loop");
   EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   EXPECT_NE(view_.boxes.back().find("leads back to a folder that holds it"), std::string::npos);
   fs::remove(dir_ / "src/loop");
 
-#ifndef _WIN32
   MakeFile("a:b", "colon");
   EXPECT_EQ(Pack().status, core::PackageStatus::kBadInput);
   EXPECT_NE(view_.boxes.back().find("a path separator or a colon"), std::string::npos);

@@ -31,6 +31,9 @@ TEST(WriteFileAtomically, CreatesAndReplacesWithoutLeftovers) {
 }
 
 TEST(WriteFileAtomically, KeepsThePermissionsOfTheFileItReplaces) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files carry no owner, group and other permissions";
+#endif
   test_support::TempDir dir;
   const auto target = dir.Write("settings.ini", "old");
   const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
