@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/keil_directory.h"
 #include "tests/installer/package_fixture.h"
 
@@ -17,7 +18,7 @@ const char* const kCdb0 = R"(CDB0=Custom\Custom.CDB ("Custom MCU Database"))";
 
 // A folder outside a Wine prefix as Wine shows it to Keil: below Z:.
 std::string AsWine(const fs::path& folder) {
-  std::string windows = "Z:" + folder.string();
+  std::string windows = "Z:" + common::files::Utf8Of(folder);
   std::replace(windows.begin(), windows.end(), '/', '\\');
   return windows;
 }
@@ -46,9 +47,10 @@ TEST_F(InstallTest, RegistersUnpacksAndLogsAsTheWindowDoes) {
   const core::PackageOutcome outcome = Install();
   ASSERT_TRUE(outcome.ok()) << ::testing::PrintToString(view_.boxes);
   EXPECT_EQ(outcome.bytes, 524288U);
-  EXPECT_EQ(view_.log, (std::vector<std::string>{"未找到TOOLS.INI，已在所选目录新建：" + (keil_ / "TOOLS.ini").string(),
-                                                 "正在计算总空间......", "需要空间大小：0.500 M",
-                                                 "开始根据您的选择拷贝相关文件......", "安装成功，开始使用吧！"}));
+  EXPECT_EQ(view_.log, (std::vector<std::string>{
+                           "未找到TOOLS.INI，已在所选目录新建：" + common::files::Utf8Of(keil_ / "TOOLS.ini"),
+                           "正在计算总空间......", "需要空间大小：0.500 M", "开始根据您的选择拷贝相关文件......",
+                           "安装成功，开始使用吧！"}));
   EXPECT_TRUE(view_.boxes.empty());
   using common::progress::Operation;
   EXPECT_EQ(view_.progress.front(), (common::progress::Progress{Operation::kUnpack, 0, 524288}));
