@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "common/files/utf8_path.h"
 #include "workstation/chippages/chip_pages.h"
 
 namespace {
@@ -15,8 +16,8 @@ using workstation::chippages::PageKind;
 
 // Every chip type's pages saved once: all sections, all keys.
 std::filesystem::path FullParametersIni() {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("orvik-bench-" + std::to_string(std::random_device{}()));
+  const auto folder = std::filesystem::temp_directory_path() /
+                      common::files::PathFromUtf8("orvik-bench-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
   common::ini::PrivateProfile parameters(folder / "Parameters.ini");
   ChipPages pages(parameters, 0);

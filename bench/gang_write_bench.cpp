@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "tests/support/temp_dir.h"
 #include "workstation/cli/orvik_cli.h"
 
@@ -92,8 +93,8 @@ void GangRound(benchmark::State& state) {
   std::string image(kImageBytes, '\0');
   std::iota(image.begin(), image.end(), char{7});
   for (auto& byte : image) byte = byte == '\xFF' ? '\x00' : byte;  // nothing trailing to trim
-  const std::string image_path = dir.Write("fw.bin", image).string();
-  const std::string settings = dir.path().string();
+  const std::string image_path = common::files::Utf8Of(dir.Write("fw.bin", image));
+  const std::string settings = dir.Utf8();
   const std::string list = simulators.List(adapters);
   const char* argv[] = {"orvik-cli", "--chip",           "10",         "--settings", settings.c_str(), "gang",
                         "program",   image_path.c_str(), "--adapters", list.c_str()};

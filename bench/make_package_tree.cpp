@@ -11,9 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/utf8_path.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using common::files::PathFromUtf8;
 
 class Random {
  public:
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
   for (int file = 0; written < total * 11 / 16; ++file) {
     bytes.clear();
     kFillers[file % 4](random, bytes, (512 << 10) + random.Below(3 << 19));
-    WriteFile(root / "Lib" / ("module" + std::to_string(file) + ".lib"), bytes);
+    WriteFile(root / "Lib" / PathFromUtf8("module" + std::to_string(file) + ".lib"), bytes);
     written += bytes.size();
   }
 
@@ -111,10 +114,10 @@ int main(int argc, char** argv) {
     bytes.clear();
     kFillers[file % 4 == 2 ? 0 : file % 4](random, bytes, 256 + random.Below(64 << 10));
     bytes.resize(std::min(bytes.size(), total - written));
-    const std::string folder = "Chips/Family" + std::to_string(file % 40);
-    WriteFile(root / folder / ("part" + std::to_string(file) + ".h"), bytes);
+    const fs::path folder = PathFromUtf8("Chips/Family" + std::to_string(file % 40));
+    WriteFile(root / folder / PathFromUtf8("part" + std::to_string(file) + ".h"), bytes);
     written += bytes.size();
   }
-  std::printf("%zu bytes in %s\n", written, root.c_str());
+  std::printf("%zu bytes in %s\n", written, common::files::Utf8Of(root).c_str());
   return 0;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/files/read_file.h"
+#include "common/files/utf8_path.h"
 #include "common/hex/hex_reader.h"
 #include "common/hid/tcp/tcp_report_server.h"
 #include "sim/simulated_adapter.h"
@@ -41,7 +42,7 @@ constexpr std::uint32_t kStreamFrameIntervalUs = 2000;
 int RunCli(std::uint16_t port, const std::filesystem::path& settings, std::vector<std::string> command,
            std::string& output) {
   std::vector<std::string> words = {"orvik-cli", "--adapter", "tcp:127.0.0.1:" + std::to_string(port), "--settings",
-                                    settings.string()};
+                                    common::files::Utf8Of(settings)};
   words.insert(words.end(), command.begin(), command.end());
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
@@ -145,7 +146,7 @@ int Writes(const std::filesystem::path& image_path, int count, unsigned seed, in
       }
       code = RunCli(server.port(), settings.path(),
                     {"--chip", std::to_string(kWriteChip), "--answer-wait-ms", std::to_string(answer_wait_ms),
-                     "program", image_path.string()},
+                     "program", common::files::Utf8Of(image_path)},
                     output);
     }
     const auto flash = adapter.Flash();
@@ -191,7 +192,7 @@ int Stream(int seconds, int run_seconds) {
     std::string output;
     const int code = RunCli(server.port(), settings.path(),
                             {"--chip", std::to_string(kStreamChip), "debug", "--seconds", std::to_string(run_seconds),
-                             "--csv", csv.string()},
+                             "--csv", common::files::Utf8Of(csv)},
                             output);
     ++runs;
     // The CSV has a line per frame after its header.

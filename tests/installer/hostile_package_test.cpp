@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/package_file.h"
 #include "tests/installer/package_fixture.h"
 
@@ -42,7 +43,7 @@ class HostilePackageTest : public PackageTest {
     std::size_t count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
       if (entry.path() == package_ || entry.path() == target_ || !entry.is_regular_file()) continue;
-      const auto relative = fs::relative(entry.path(), target_).string();
+      const auto relative = common::files::Utf8Of(fs::relative(entry.path(), target_));
       if (relative.rfind("..", 0) == 0) ++count;
     }
     return count;
@@ -183,7 +184,7 @@ TEST_F(HostilePackageTest, DamagedDataStopsExtractionAndLeavesNoCutOffFile) {
     ASSERT_FALSE(outcome.messages.empty());
     EXPECT_NE(outcome.messages.back().find(c.message), std::string::npos) << outcome.messages.back();
     for (const auto& entry : fs::recursive_directory_iterator(target_)) {
-      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+      EXPECT_EQ(common::files::Utf8Of(entry.path().filename()).find(".tmp"), std::string::npos) << entry.path();
     }
     if (std::string(c.message).starts_with("a.txt")) {
       EXPECT_EQ(test_support::ReadFile(target_ / "a.txt"), "old a") << "the old file survives";

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/package_file.h"
 #include "tests/installer/package_fixture.h"
 
@@ -30,7 +31,8 @@ class LzmaInteropTest : public PackageTest {
   std::string Xz(const std::string& options, const std::string& input) {
     const auto in = dir_.Write("xz.in", input);
     const auto out = dir_ / "xz.out";
-    const std::string command = "xz " + options + " -c < " + in.string() + " > " + out.string();
+    const std::string command =
+        "xz " + options + " -c < " + common::files::Utf8Of(in) + " > " + common::files::Utf8Of(out);
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return test_support::ReadFile(out);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "tests/support/temp_dir.h"
 
 namespace installer::cli {
@@ -38,7 +39,7 @@ class ParcelorCliTest : public ::testing::Test {
 
   // Runs parcelor-cli in process with a profile of the test's own.
   CliResult Cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"parcelor-cli", "--profile", profile_.string()});
+    arguments.insert(arguments.begin(), {"parcelor-cli", "--profile", common::files::Utf8Of(profile_)});
     std::vector<const char*> argv;
     for (const auto& word : arguments) argv.push_back(word.c_str());
     std::ostringstream out;
@@ -51,9 +52,9 @@ class ParcelorCliTest : public ::testing::Test {
 
   test_support::TempDir dir_;
   fs::path profile_ = dir_ / "parcelor-cli.ini";
-  std::string src_ = (dir_ / "src").string();
-  std::string package_ = (dir_ / "Custom51.mpi").string();
-  std::string keil_ = (dir_ / "Keil").string();
+  std::string src_ = dir_.Utf8("src");
+  std::string package_ = dir_.Utf8("Custom51.mpi");
+  std::string keil_ = dir_.Utf8("Keil");
 };
 
 TEST_F(ParcelorCliTest, PackingNeedsTheAccessCodeWhichIsNeverEchoed) {
@@ -62,7 +63,7 @@ TEST_F(ParcelorCliTest, PackingNeedsTheAccessCodeWhichIsNeverEchoed) {
   EXPECT_NE(refused.err.find("packing is for power users"), std::string::npos);
   EXPECT_EQ(refused.err.find("Guess1234"), std::string::npos);
   EXPECT_EQ(refused.err.find("BuildRole7316"), std::string::npos);
-  EXPECT_FALSE(fs::exists(package_));
+  EXPECT_FALSE(fs::exists(dir_ / "Custom51.mpi"));
 
   const auto with_code = Cli({"--json", "pack", src_, package_, "--access-code", "BuildRole7316"});
   EXPECT_EQ(with_code.code, kSuccess) << with_code.err;
@@ -72,12 +73,12 @@ TEST_F(ParcelorCliTest, PackingNeedsTheAccessCodeWhichIsNeverEchoed) {
   EXPECT_EQ(report["bytes"], 5008);
   EXPECT_EQ(report["messages"], nlohmann::json::array({"测试结束！"}));
 
-  fs::remove(package_);
+  fs::remove(dir_ / "Custom51.mpi");
   dir_.Write("parcelor-cli.ini", "[User]\r\nUser=BuildRole7316\r\n");
   const auto by_profile = Cli({"pack", src_, package_});
   EXPECT_EQ(by_profile.code, kSuccess) << by_profile.err;
   EXPECT_EQ(by_profile.out, "测试结束！\n");
-  EXPECT_TRUE(fs::exists(package_));
+  EXPECT_TRUE(fs::exists(dir_ / "Custom51.mpi"));
 }
 
 TEST_F(ParcelorCliTest, ListSizeAndExtractReadThePackage) {
@@ -110,13 +111,13 @@ TEST_F(ParcelorCliTest, ListSizeAndExtractReadThePackage) {
     EXPECT_NE(missing.err.find("no folder \"" + std::string(nothing) + "\""), std::string::npos) << missing.err;
   }
 
-  const auto extract = Cli({"extract", package_, "Custom", (dir_ / "out").string()});
+  const auto extract = Cli({"extract", package_, "Custom", dir_.Utf8("out")});
   EXPECT_EQ(extract.code, kSuccess) << extract.err;
   EXPECT_EQ(test_support::ReadFile(dir_ / "out/Bin51/MPT51.DLL"), std::string(5000, 'x'));
   EXPECT_TRUE(fs::is_directory(dir_ / "out/empty"));
   EXPECT_EQ(extract.err, "") << "no progress bar where no one watches";
 
-  const auto json = nlohmann::json::parse(Cli({"--json", "extract", package_, ".", (dir_ / "all").string()}).out);
+  const auto json = nlohmann::json::parse(Cli({"--json", "extract", package_, ".", dir_.Utf8("all")}).out);
   EXPECT_EQ(json["outcome"], "succeeded");
   EXPECT_EQ(json["bytes"], 5008);
 }
@@ -138,14 +139,14 @@ TEST_F(ParcelorCliTest, ExitCodesTellBadInputFromFailure) {
       {{"list"}, kBadInput},
       {{"size", package_}, kBadInput},
       {{"install"}, kBadInput},
-      {{"list", (dir_ / "absent.mpi").string()}, kBadInput},
-      {{"list", (dir_ / "damaged.mpi").string()}, kBadInput},
-      {{"extract", package_, "Custom\\empty", (dir_ / "x").string()}, kBadInput},
-      {{"extract", package_, "Custom", (dir_ / "out").string()}, kFailed},
+      {{"list", dir_.Utf8("absent.mpi")}, kBadInput},
+      {{"list", dir_.Utf8("damaged.mpi")}, kBadInput},
+      {{"extract", package_, "Custom\\empty", dir_.Utf8("x")}, kBadInput},
+      {{"extract", package_, "Custom", dir_.Utf8("out")}, kFailed},
       {{"install", "--keil", keil_, "--package", package_, "--vendor", ".."}, kBadInput},
-      {{"register", "--keil", (dir_ / "no/such/dir").string()}, kFailed},
-      {{"pack", src_, (dir_ / "no/such/dir/out.mpi").string(), "--access-code", "BuildRole7316"}, kFailed},
-      {{"pack", (dir_ / "no/such/src").string(), package_, "--access-code", "BuildRole7316"}, kBadInput},
+      {{"register", "--keil", dir_.Utf8("no/such/dir")}, kFailed},
+      {{"pack", src_, dir_.Utf8("no/such/dir/out.mpi"), "--access-code", "BuildRole7316"}, kFailed},
+      {{"pack", dir_.Utf8("no/such/src"), package_, "--access-code", "BuildRole7316"}, kBadInput},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -174,7 +175,7 @@ TEST_F(ParcelorCliTest, InstallPrintsTheWindowsLogAndHonoursTheVendor) {
   EXPECT_EQ(chosen.code, kSuccess);
   EXPECT_TRUE(fs::exists(dir_ / "Keil/Zeta/Custom.CDB")) << "--vendor beats the profile";
 
-  const auto failed = Cli({"install", "--keil", keil_, "--package", (dir_ / "absent.mpi").string()});
+  const auto failed = Cli({"install", "--keil", keil_, "--package", dir_.Utf8("absent.mpi")});
   EXPECT_EQ(failed.code, kBadInput);
   EXPECT_EQ(failed.out, "正在计算总空间......\n安装失败！\n");
   EXPECT_EQ(failed.err, "创建文件对象失败,错误代码:2\nError:Map\n");

@@ -200,7 +200,8 @@ TEST_F(RoundTripTest, APackThatFailsHalfWayLeavesNoPackageBehind) {
   ASSERT_FALSE(outcome.messages.empty());
   EXPECT_NE(outcome.messages[0].find("b.txt: cannot be read"), std::string::npos) << outcome.messages[0];
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(dir_.path())) left.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    left.push_back(common::files::Utf8Of(entry.path().filename()));
   EXPECT_EQ(left, std::vector<std::string>{"src"}) << "neither the package nor its temporary file";
 }
 

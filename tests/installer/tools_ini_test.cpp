@@ -110,10 +110,10 @@ TEST(ToolsIni, RegistrationRewritesTheFileKeilHasInWhateverCase) {
   const auto existing = keil.Write("TOOLS.INI", "[UV2]\r\nCDB0=Old\\Old.CDB\r\n");
   const auto path = ToolsIniPath(keil.path());
   EXPECT_EQ(path, existing);
-  ASSERT_EQ(RegisterEntries(path, KeilEntries(keil.path().string(), "Acme")), "");
+  ASSERT_EQ(RegisterEntries(path, KeilEntries(keil.Utf8(), "Acme")), "");
   EXPECT_EQ(test_support::ReadFile(existing),
             "[UV2]\r\nCDB0=Acme\\Custom.CDB (\"Acme MCU Database\")\r\nCDB1=Old\\Old.CDB\r\n[C51]\r\nTDRV0=" +
-                keil.path().string() + "\\Acme\\Bin51\\MPT51.DLL (\"Acme Debug Driver\")\r\n");
+                keil.Utf8() + "\\Acme\\Bin51\\MPT51.DLL (\"Acme Debug Driver\")\r\n");
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(keil.path())) ++files;
   EXPECT_EQ(files, 1U) << "no second TOOLS.ini, no temporary file left";

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/utf8_path.h"
+
 namespace test_support {
 
 // A fresh directory per test, removed with everything in it afterwards.
@@ -15,7 +17,8 @@ class TempDir {
  public:
   TempDir() {
     std::mt19937_64 random{std::random_device{}()};
-    path_ = std::filesystem::temp_directory_path() / ("orvik-test-" + std::to_string(random()));
+    path_ =
+        std::filesystem::temp_directory_path() / common::files::PathFromUtf8("orvik-test-" + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {
@@ -26,10 +29,15 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / common::files::PathFromUtf8(name); }
+
+  // The folder, or a name in it, as the UTF-8 text a command line or a
+  // message carries.
+  std::string Utf8() const { return common::files::Utf8Of(path_); }
+  std::string Utf8(std::string_view name) const { return common::files::Utf8Of(*this / name); }
 
   std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
-    const auto file = path_ / name;
+    const auto file = *this / name;
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
   }
@@ -63,9 +71,7 @@ class ScopedEnvironment {
 #ifdef _WIN32
   // Through the wide-character calls, which keep both copies of the
   // environment in step and take any text.
-  static std::wstring Wide(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring();
-  }
+  static std::wstring Wide(std::string_view utf8) { return common::files::PathFromUtf8(utf8).wstring(); }
   static void Set(const char* name, const std::string& value) { _wputenv_s(Wide(name).c_str(), Wide(value).c_str()); }
   static void Unset(const char* name) { _wputenv_s(Wide(name).c_str(), L""); }
 #else

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/files/utf8_path.h"
 #include "tests/workstation/gui/support/debug_page_rig.h"
 #include "tools/screenshots/save_picture.h"
 #include "workstation/gui/wiring/wiring_picture_painter.h"
@@ -20,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using common::files::PathFromUtf8;
 
 // Enough frames for the curves to cross the graphs.
 constexpr std::size_t kFramesShown = 400;
@@ -36,7 +38,7 @@ bool DebugPage(int IC_type, int channels, const fs::path& out) {
     return false;
   }
   const std::string name = "debug_page_" + std::to_string(channels) + "ch";
-  bool saved = screenshots::SavePicture(rig.page->grab().toImage(), out / (name + ".png"));
+  bool saved = screenshots::SavePicture(rig.page->grab().toImage(), out / PathFromUtf8(name + ".png"));
   if (channels == 16) {
     rig.page->findChild<QTabBar*>()->setCurrentIndex(1);
     saved =
@@ -60,7 +62,7 @@ bool Wiring(const fs::path& out) {
     QPainter painter(&image);
     workstation::gui::wiring::PaintWiringPicture(painter, id);
     painter.end();
-    saved = screenshots::SavePicture(image, out / ("wiring_" + std::to_string(id) + ".png")) && saved;
+    saved = screenshots::SavePicture(image, out / PathFromUtf8("wiring_" + std::to_string(id) + ".png")) && saved;
   }
   return saved;
 }
@@ -75,14 +77,15 @@ int main(int argc, char** argv) {
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  const fs::path folder = PathFromUtf8(out);
   std::error_code error;
-  fs::create_directories(out, error);
+  fs::create_directories(folder, error);
   if (error) {
     std::fprintf(stderr, "cannot create %s: %s\n", out.c_str(), error.message().c_str());
     return 1;
   }
-  bool saved = DebugPage(5, 16, out);
-  saved = DebugPage(10, 32, out) && saved;
-  saved = Wiring(out) && saved;
+  bool saved = DebugPage(5, 16, folder);
+  saved = DebugPage(10, 32, folder) && saved;
+  saved = Wiring(folder) && saved;
   return saved ? 0 : 1;
 }

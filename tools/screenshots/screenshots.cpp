@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/files/utf8_path.h"
 #include "common/gui/operation_progress.h"
 #include "common/gui/run_until.h"
 #include "tests/support/temp_dir.h"
@@ -87,7 +88,8 @@ bool Take(const Shot& shot, int language, const std::filesystem::path& image, co
   // The picture shows the window as it settles: every line in the list, the progress bar gone.
   const auto* progress = window->findChild<common::gui::OperationProgress*>();
   if (!common::gui::RunUntil([&] { return !page.messages().pending() && progress->isHidden(); }, kCap)) return false;
-  const auto file = out / (std::string(shot.name) + (language == 0 ? "-zh" : "-en") + ".png");
+  const auto file =
+      out / common::files::PathFromUtf8(std::string(shot.name) + (language == 0 ? "-zh" : "-en") + ".png");
   const bool saved = screenshots::SavePicture(window->grab().toImage(), file);
   window->close();
   return saved;

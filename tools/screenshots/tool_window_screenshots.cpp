@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "common/gui/message_list.h"
 #include "common/gui/operation_progress.h"
 #include "common/gui/run_until.h"
@@ -30,7 +31,8 @@ namespace fs = std::filesystem;
 constexpr std::chrono::seconds kCap{30};
 
 bool Save(QWidget& window, const fs::path& out, const char* name) {
-  return screenshots::SavePicture(window.grab().toImage(), out / (std::string(name) + ".png"));
+  return screenshots::SavePicture(window.grab().toImage(),
+                                  out / common::files::PathFromUtf8(std::string(name) + ".png"));
 }
 
 QPushButton& Button(QWidget& window, const char* name) {

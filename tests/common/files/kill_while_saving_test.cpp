@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -30,6 +31,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using common::files::PathFromUtf8;
+using common::files::Utf8Of;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kKillsPerCase = 40;
@@ -68,7 +71,7 @@ struct SaveCase {
 std::vector<std::string> InFolder(const std::vector<std::string>& words, const fs::path& folder) {
   std::vector<std::string> placed;
   for (std::string word : words) {
-    if (const auto at = word.find("{}"); at != std::string::npos) word.replace(at, 2, folder.string());
+    if (const auto at = word.find("{}"); at != std::string::npos) word.replace(at, 2, Utf8Of(folder));
     placed.push_back(word);
   }
   return placed;
@@ -77,19 +80,20 @@ std::vector<std::string> InFolder(const std::vector<std::string>& words, const f
 // Puts the folder back as it was before the save. Inputs that are already
 // right are left alone: their times go into a package.
 void PutBefore(const fs::path& folder, const SaveCase& save) {
-  for (const std::string& name : save.saved) fs::remove(folder / name);
+  for (const std::string& name : save.saved) fs::remove(folder / PathFromUtf8(name));
   for (const auto& [name, bytes] : save.before) {
-    if (fs::exists(folder / name) && test_support::ReadFile(folder / name) == bytes) continue;
-    fs::create_directories((folder / name).parent_path());
-    std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const fs::path file = folder / PathFromUtf8(name);
+    if (fs::exists(file) && test_support::ReadFile(file) == bytes) continue;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 }
 
 // Every file the case names, as it lies in the folder ("" for a missing one).
 std::map<std::string, std::string> Files(const fs::path& folder, const SaveCase& save) {
   std::map<std::string, std::string> files;
-  for (const auto& [name, bytes] : save.before) files[name] = test_support::ReadFile(folder / name);
-  for (const std::string& name : save.saved) files[name] = test_support::ReadFile(folder / name);
+  for (const auto& [name, bytes] : save.before) files[name] = test_support::ReadFile(folder / PathFromUtf8(name));
+  for (const std::string& name : save.saved) files[name] = test_support::ReadFile(folder / PathFromUtf8(name));
   return files;
 }
 
@@ -98,9 +102,9 @@ std::vector<std::string> VisibleFiles(const fs::path& folder) {
   std::vector<std::string> visible;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8Of(entry.path().filename());
     if (name.starts_with(".")) continue;
-    visible.push_back(fs::relative(entry.path(), folder).string());
+    visible.push_back(Utf8Of(fs::relative(entry.path(), folder)));
   }
   std::sort(visible.begin(), visible.end());
   return visible;
@@ -109,7 +113,7 @@ std::vector<std::string> VisibleFiles(const fs::path& folder) {
 std::vector<std::string> TemporaryFiles(const fs::path& folder) {
   std::vector<std::string> found;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8Of(entry.path().filename());
     if (name.starts_with(".") && name.ends_with(".tmp")) found.push_back(name);
   }
   return found;
@@ -118,7 +122,7 @@ std::vector<std::string> TemporaryFiles(const fs::path& folder) {
 std::vector<std::string> Expected(const SaveCase& save) {
   std::vector<std::string> files;
   for (const auto& [name, bytes] : save.before) {
-    if (!fs::path(name).filename().string().starts_with(".")) files.push_back(name);
+    if (!Utf8Of(PathFromUtf8(name).filename()).starts_with(".")) files.push_back(name);
   }
   for (const std::string& name : save.saved) {
     if (!save.before.contains(name)) files.push_back(name);

@@ -105,7 +105,7 @@ class ParcelorWindowTest : public QObject {
   void packingWritesThePackageFromTheFolderInTheEdit() {
     WriteFile(*dir_ / "src/Custom/Custom.CDB", std::string(300, 'C'));
     Open("[User]\r\nUser=BuildRole7316\r\n");
-    window_->findChild<QLineEdit*>(QStringLiteral("keil"))->setText(QString::fromStdString((*dir_ / "src").string()));
+    window_->findChild<QLineEdit*>(QStringLiteral("keil"))->setText(QString::fromStdString(dir_->Utf8("src")));
     QTest::mouseClick(Button("pack"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(Log().contains(QString::fromUtf8("测试结束！")), kWait);
     core::PackageFile packed(files_.packed, nullptr);

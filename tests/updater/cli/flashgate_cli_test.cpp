@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "common/wire/bootloader_wire.h"
 #include "tests/support/peer_transport.h"
 #include "tests/support/temp_dir.h"
@@ -22,6 +23,7 @@
 namespace updater::cli {
 namespace {
 
+using common::files::Utf8Of;
 using common::hid::Report;
 using enum common::wire::BootCommand;
 
@@ -58,8 +60,8 @@ class FlashgateCliTest : public ::testing::Test {
  protected:
   test_support::TempDir dir_;
   std::string image_ = testing::Pattern(33);
-  std::string bin_ = dir_.Write("fw.bin", image_).string();
-  std::string hex_ = dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n").string();
+  std::string bin_ = Utf8Of(dir_.Write("fw.bin", image_));
+  std::string hex_ = Utf8Of(dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n"));
 };
 
 TEST_F(FlashgateCliTest, InfoReportsTheLengthOrTheRefusal) {
@@ -68,12 +70,12 @@ TEST_F(FlashgateCliTest, InfoReportsTheLengthOrTheRefusal) {
   EXPECT_EQ(opened.out, "打开文件共3字节\n");
   EXPECT_EQ(opened.err, "");
 
-  const auto refused = Cli({"info", dir_.Write("big.bin", std::string(0x10001, 1)).string()});
+  const auto refused = Cli({"info", Utf8Of(dir_.Write("big.bin", std::string(0x10001, 1)))});
   EXPECT_EQ(refused.code, kBadInput);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, "暂不支持超过64k的文件！\n");
 
-  const auto json = Cli({"--json", "info", (dir_ / "none.hex").string()});
+  const auto json = Cli({"--json", "info", dir_.Utf8("none.hex")});
   EXPECT_EQ(json.code, kBadInput);
   const auto report = nlohmann::json::parse(json.out);
   EXPECT_EQ(report["loaded"], false);
@@ -145,7 +147,7 @@ TEST_F(FlashgateCliTest, ABadEchoFailsWithOneAndATimeOutWithThree) {
 }
 
 TEST_F(FlashgateCliTest, ARefusedFileStopsBeforeTheAdapterIsTouched) {
-  const auto result = Cli({"update", dir_.Write("blank.bin", "\xFF\xFF").string(), "--adapter", "tcp:127.0.0.1:1"});
+  const auto result = Cli({"update", Utf8Of(dir_.Write("blank.bin", "\xFF\xFF")), "--adapter", "tcp:127.0.0.1:1"});
   EXPECT_EQ(result.code, kBadInput);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "暂不支持超过64k的文件！\n");
@@ -186,7 +188,7 @@ TEST_F(FlashgateCliTest, HelpOnEveryCommandNamesTheGlobalOptions) {
 // Data an extended address moves past 0xFFFF would land at 0 of the
 // adapter's own firmware: the file is refused before the bootloader is touched.
 TEST_F(FlashgateCliTest, AnImageWithDataPast64KIsRefused) {
-  const std::string upper = dir_.Write("upper.hex", ":020000040001F9\n:03000000616263D7\n:00000001FF\n").string();
+  const std::string upper = Utf8Of(dir_.Write("upper.hex", ":020000040001F9\n:03000000616263D7\n:00000001FF\n"));
   const auto result = Cli({"update", upper, "--adapter", "tcp:127.0.0.1:1"});
   EXPECT_EQ(result.code, kBadInput);
   EXPECT_EQ(result.out, "");

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "common/ini/private_profile.h"
 #include "common/wire/adapter_wire.h"
 #include "sim/simulated_adapter.h"
@@ -24,6 +25,9 @@
 
 namespace workstation::cli {
 namespace {
+
+using common::files::PathFromUtf8;
+using common::files::Utf8Of;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -53,8 +57,8 @@ nlohmann::json LastJson(const std::string& out) { return nlohmann::json::parse(L
 
 class BadInputTest : public CliTest {
  protected:
-  std::string settings() const { return dir_.path().string(); }
-  std::string hex_ = dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n").string();
+  std::string settings() const { return dir_.Utf8(); }
+  std::string hex_ = Utf8Of(dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n"));
 };
 
 // A stored chip no entry has reads as chip 0, with one warning line, on
@@ -64,7 +68,7 @@ TEST_F(BadInputTest, AStoredChipOutsideTheCatalogueReadsAsTheFirstChip) {
     std::vector<std::string> command;
     int code;
   };
-  const std::string vx = (dir_ / "made").string();
+  const std::string vx = dir_.Utf8("made");
   const Case cases[] = {
       {{"connect"}, kSuccess},
       {{"read"}, kSuccess},
@@ -91,8 +95,8 @@ TEST_F(BadInputTest, AStoredChipOutsideTheCatalogueReadsAsTheFirstChip) {
       const std::string name = std::string(stored) + ": " + c.command.front();
       EXPECT_EQ(result.code, c.code) << name << '\n' << result.err;
       ASSERT_FALSE(result.err.empty()) << name;
-      EXPECT_EQ(Lines(result.err).front(), "orvik-cli: " + (dir_ / "Parameters.ini").string() +
-                                               " holds m_ictype=" + stored + ", which names no chip; using 0 (ZQ3120)")
+      EXPECT_EQ(Lines(result.err).front(), "orvik-cli: " + dir_.Utf8("Parameters.ini") + " holds m_ictype=" + stored +
+                                               ", which names no chip; using 0 (ZQ3120)")
           << name;
       if (c.code == kSuccess) {
         EXPECT_EQ(LastJson(result.out)["ic_type"], 0) << name;
@@ -149,7 +153,7 @@ TEST_F(BadInputTest, ARunTheAdapterAbandonsSavesWhatItRecorded) {
   test_support::Served served(tapped);
   const auto csv = dir_ / "abandoned.csv";
   const auto result =
-      Cli({"--adapter", served.address(), "--chip", "5", "--answer-wait-ms", "200", "debug", "--csv", csv.string()});
+      Cli({"--adapter", served.address(), "--chip", "5", "--answer-wait-ms", "200", "debug", "--csv", Utf8Of(csv)});
   EXPECT_EQ(result.code, kNoAdapter) << result.err;
   const auto printed = Lines(result.out).size();
   ASSERT_GT(printed, 0U);
@@ -157,9 +161,9 @@ TEST_F(BadInputTest, ARunTheAdapterAbandonsSavesWhatItRecorded) {
   EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), static_cast<std::ptrdiff_t>(printed + 2))
       << "every frame printed is saved";
 
-  const auto unwritable = Cli({"--adapter", "tcp:127.0.0.1:1", "debug", "--csv", (dir_ / "absent" / "x.csv").string()});
+  const auto unwritable = Cli({"--adapter", "tcp:127.0.0.1:1", "debug", "--csv", Utf8Of(dir_ / "absent" / "x.csv")});
   EXPECT_EQ(unwritable.code, kBadInput);
-  EXPECT_EQ(Lines(unwritable.err), std::vector<std::string>{"--csv: no folder " + (dir_ / "absent").string()});
+  EXPECT_EQ(Lines(unwritable.err), std::vector<std::string>{"--csv: no folder " + dir_.Utf8("absent")});
 }
 
 // Runs saving into one folder in the same second keep each other's files.
@@ -174,16 +178,16 @@ TEST_F(BadInputTest, RunsSavingIntoAFolderInTheSameSecondKeepEachOthersFiles) {
     earlier.push_back(dir_.Write("runs/" + name, "earlier run"));
   }
   test_support::Served served(std::make_shared<sim::SimulatedAdapter>(Streaming(5)));
-  std::set<std::string> saved;
+  std::set<std::filesystem::path> saved;
   for (int run = 0; run < 2; ++run) {
     const auto result = Cli(
-        {"--adapter", served.address(), "--chip", "5", "--json", "debug", "--frames", "2", "--csv", folder.string()});
+        {"--adapter", served.address(), "--chip", "5", "--json", "debug", "--frames", "2", "--csv", Utf8Of(folder)});
     ASSERT_EQ(result.code, kSuccess) << result.err;
-    const std::filesystem::path file = LastJson(result.out)["csv"].get<std::string>();
-    EXPECT_NE(file.stem().string().find("-SaveData_"), std::string::npos) << file << ": a suffix after the name";
+    const auto file = PathFromUtf8(LastJson(result.out)["csv"].get<std::string>());
+    EXPECT_NE(Utf8Of(file.stem()).find("-SaveData_"), std::string::npos) << file << ": a suffix after the name";
     const std::string text = test_support::ReadFile(file);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "two headers, two records";
-    saved.insert(file.string());
+    saved.insert(file);
   }
   EXPECT_EQ(saved.size(), 2U) << "two runs, two files";
   for (const auto& path : earlier) EXPECT_EQ(test_support::ReadFile(path), "earlier run") << path;
@@ -196,8 +200,8 @@ TEST_F(BadInputTest, RefusalsSayWhatIsWrongOnce) {
     std::vector<std::string> command;
     std::vector<std::string> err;
   };
-  const std::string missing = (dir_ / "missing.hex").string();
-  const std::string blank = dir_.Write("blank.bin", std::string(64, '\xFF')).string();
+  const std::string missing = dir_.Utf8("missing.hex");
+  const std::string blank = Utf8Of(dir_.Write("blank.bin", std::string(64, '\xFF')));
   const Case cases[] = {
       {{"image", "info", missing}, {"文件打开错误！"}},
       {{"image", "info", blank}, {"文件中没有程序数据!"}},

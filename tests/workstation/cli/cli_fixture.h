@@ -35,7 +35,7 @@ class CliTest : public ::testing::Test {
 
   test_support::TempDir dir_;
   // Keeps the tests away from whatever Parameters.ini lies beside the test binary.
-  test_support::ScopedEnvironment home_{"ORVIK_HOME", dir_.path().string()};
+  test_support::ScopedEnvironment home_{"ORVIK_HOME", dir_.Utf8()};
 };
 
 }  // namespace workstation::cli

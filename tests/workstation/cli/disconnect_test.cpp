@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/peer_transport.h"
 #include "tests/support/process_figures.h"
@@ -74,7 +75,7 @@ class DisconnectTest : public CliTest, public ::testing::WithParamInterface<Oper
     std::vector<std::string> arguments = {
         "--adapter", served.address(), "--chip", std::to_string(operation.chip), "--answer-wait-ms", answer_wait_ms};
     for (const std::string& word : operation.command) {
-      arguments.push_back(word == kImage ? image_.string() : word);
+      arguments.push_back(word == kImage ? common::files::Utf8Of(image_) : word);
     }
     const CliResult result = Cli(arguments);
     code = result.code;

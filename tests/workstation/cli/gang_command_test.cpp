@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "sim/simulated_adapter.h"
 #include "tests/support/csv_records.h"
 #include "tests/support/peer_transport.h"
@@ -19,6 +20,7 @@
 namespace workstation::cli {
 namespace {
 
+using common::files::Utf8Of;
 using Served = test_support::Served<sim::SimulatedAdapter>;
 
 constexpr int kChip = 3;  // ZQ3150: a CFG0 stage and a 16,320-byte limit
@@ -51,7 +53,7 @@ class GangCommandTest : public CliTest {
     std::mt19937 random(7);
     image_bytes_.resize(kImageBytes);
     for (auto& byte : image_bytes_) byte = static_cast<char>(random() % 0xFF);  // no trailing 0xFF to trim
-    image_ = dir_.Write("fw.bin", image_bytes_).string();
+    image_ = Utf8Of(dir_.Write("fw.bin", image_bytes_));
   }
 
   CliResult Gang(const std::vector<std::string>& extra, std::istream* in = nullptr) {
@@ -84,7 +86,7 @@ class GangCommandTest : public CliTest {
 
   // The log's records by adapter (the header row left out).
   std::map<std::string, std::vector<std::vector<std::string>>> LogRecords() const {
-    const auto rows = test_support::ParseCsv(test_support::ReadFile(log_));
+    const auto rows = test_support::ParseCsv(test_support::ReadFile(dir_ / "line.csv"));
     EXPECT_TRUE(rows) << "a torn log";
     std::map<std::string, std::vector<std::vector<std::string>>> records;
     if (!rows || rows->empty()) return records;
@@ -101,7 +103,7 @@ class GangCommandTest : public CliTest {
 
   std::string image_bytes_;
   std::string image_;
-  std::string log_ = (dir_ / "line.csv").string();
+  std::string log_ = dir_.Utf8("line.csv");
 };
 
 TEST_F(GangCommandTest, AFailingAdapterFailsAloneAndEveryWriteIsLogged) {
@@ -195,7 +197,7 @@ TEST_F(GangCommandTest, RepeatCountsPassesAndFailuresPerAdapter) {
 }
 
 TEST_F(GangCommandTest, InProcessAdaptersStandForALine) {
-  const auto result = Gang({"--adapter", "sim:4", "--log", (dir_ / "line.jsonl").string()});
+  const auto result = Gang({"--adapter", "sim:4", "--log", dir_.Utf8("line.jsonl")});
   EXPECT_EQ(result.code, kSuccess) << result.out << result.err;
   const auto ends = Ends(result.out);
   EXPECT_EQ(ends.size(), 4U);
@@ -222,7 +224,7 @@ TEST_F(GangCommandTest, WhatCannotRunIsRefusedBeforeAnyChipIsTouched) {
   };
   const Case cases[] = {
       {"an adapter named twice", {"--adapter", "sim:2", "--adapters", "sim:1,sim:1"}, kBadInput},
-      {"a log of no known format", {"--adapter", "sim:2", "--log", (dir_ / "line.txt").string()}, kBadInput},
+      {"a log of no known format", {"--adapter", "sim:2", "--log", dir_.Utf8("line.txt")}, kBadInput},
       {"no adapter at all", {"--adapter", "tcp:127.0.0.1:1"}, kNoAdapter},
       {"a listed adapter that is not there", {"--adapter", "sim:2", "--adapters", "sim:0,sim:7"}, kNoAdapter},
   };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "common/hex/hex_reader.h"
 #include "common/hex/image_checksum.h"
 #include "common/ini/private_profile.h"
@@ -21,6 +22,9 @@
 
 namespace workstation::cli {
 namespace {
+
+using common::files::PathFromUtf8;
+using common::files::Utf8Of;
 
 // A simulated chip on a loopback port.
 test_support::Served<sim::SimulatedAdapter> Serve(int chip, sim::Faults faults = {}) {
@@ -44,9 +48,9 @@ class OperationCommandsTest : public CliTest {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
     for (auto& byte : bytes) byte = static_cast<char>(random() % 0xFF);  // no trailing 0xFF to trim
-    return dir_.Write(name, bytes).string();
+    return Utf8Of(dir_.Write(name, bytes));
   }
-  std::string settings() const { return dir_.path().string(); }
+  std::string settings() const { return dir_.Utf8(); }
 };
 
 TEST_F(OperationCommandsTest, ProgramsTheChipThenReadsItBackAsHexAndRaw) {
@@ -55,13 +59,13 @@ TEST_F(OperationCommandsTest, ProgramsTheChipThenReadsItBackAsHexAndRaw) {
   const auto programmed = Cli({"--adapter", served.address(), "--chip", "7", "program", image});
   ASSERT_EQ(programmed.code, kSuccess) << programmed.out << programmed.err;
   EXPECT_EQ(LastLine(programmed.out), "芯片烧录成功!");
-  const auto bytes = test_support::ReadFile(image);
+  const auto bytes = test_support::ReadFile(PathFromUtf8(image));
   const auto flash = served.peer().Flash();
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), flash.begin(),
                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
 
-  const auto hex_out = (dir_ / "read.hex").string();
-  const auto read = Cli({"read", "--out", hex_out, "--adapter", served.address(), "--chip", "7"});
+  const auto hex_out = dir_ / "read.hex";
+  const auto read = Cli({"read", "--out", Utf8Of(hex_out), "--adapter", served.address(), "--chip", "7"});
   ASSERT_EQ(read.code, kSuccess) << read.out;
   auto reread = std::make_unique<common::hex::ImageBuffer>();
   const auto loaded = common::hex::ReadHexFile(hex_out, *reread, common::hex::kWorkstationRules);
@@ -69,7 +73,7 @@ TEST_F(OperationCommandsTest, ProgramsTheChipThenReadsItBackAsHexAndRaw) {
   EXPECT_TRUE(std::equal(flash.begin(), flash.begin() + 0x77C0, reread->begin()));
 
   const auto raw_out = dir_ / "read.bin";
-  ASSERT_EQ(Cli({"--adapter", served.address(), "--chip", "7", "read", "--out", raw_out.string()}).code, kSuccess);
+  ASSERT_EQ(Cli({"--adapter", served.address(), "--chip", "7", "read", "--out", Utf8Of(raw_out)}).code, kSuccess);
   const auto raw = test_support::ReadFile(raw_out);
   ASSERT_EQ(raw.size(), 0x77C0U);
   EXPECT_TRUE(std::equal(raw.begin(), raw.end(), flash.begin(),
@@ -109,7 +113,7 @@ TEST_F(OperationCommandsTest, ExitCodesFollowWhatWentWrong) {
   }
 
   EXPECT_EQ(Cli({"--adapter", "tcp:127.0.0.1:1", "--chip", "3", "program", image}).code, kNoAdapter);
-  EXPECT_EQ(Cli({"--adapter", "sim", "program", (dir_ / "missing.hex").string()}).code, kBadInput);
+  EXPECT_EQ(Cli({"--adapter", "sim", "program", dir_.Utf8("missing.hex")}).code, kBadInput);
   const auto too_big = Cli({"--adapter", "sim", "--chip", "1", "program", Binary("big.bin", 9000)});
   EXPECT_EQ(too_big.code, kBadInput);
   EXPECT_EQ(too_big.err, "ZQ3101A不支持超过8k的文件!\n") << "refused before the adapter is touched";
@@ -120,14 +124,14 @@ TEST_F(OperationCommandsTest, ExitCodesFollowWhatWentWrong) {
 // a log name of no known format is refused before the adapter is touched.
 TEST_F(OperationCommandsTest, ProgramAppendsItsRecordToTheLog) {
   const auto image = Binary("fw.bin", 500);
-  const auto log = (dir_ / "line.jsonl").string();
+  const auto log = dir_.Utf8("line.jsonl");
   sim::Faults refuse_flash;
   refuse_flash.refuse_flash = true;
   auto good = Serve(3);
   auto refusing = Serve(3, refuse_flash);
   ASSERT_EQ(Cli({"--adapter", good.address(), "--chip", "3", "program", image, "--log", log}).code, kSuccess);
   ASSERT_EQ(Cli({"--adapter", refusing.address(), "--chip", "3", "program", image, "--log", log}).code, kRefused);
-  std::istringstream lines(test_support::ReadFile(log));
+  std::istringstream lines(test_support::ReadFile(dir_ / "line.jsonl"));
   std::vector<nlohmann::json> records;
   for (std::string line; std::getline(lines, line);) records.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(records.size(), 2U);
@@ -140,7 +144,7 @@ TEST_F(OperationCommandsTest, ProgramAppendsItsRecordToTheLog) {
   const auto refused = Cli({"--adapter", good.address(), "--chip", "3", "program", image, "--log", log + ".txt"});
   EXPECT_EQ(refused.code, kBadInput);
   EXPECT_EQ(refused.out, "");
-  EXPECT_FALSE(std::filesystem::exists(log + ".txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "line.jsonl.txt"));
 }
 
 // stdout keeps the page's lines; where the read-back first differed is a
@@ -150,7 +154,7 @@ TEST_F(OperationCommandsTest, AFailedVerificationNamesTheFirstDifference) {
   corrupt.corrupt_read_at = 100;
   auto served = Serve(3, corrupt);
   const auto image = Binary("fw.bin", 500);
-  const auto written = static_cast<std::uint8_t>(test_support::ReadFile(image)[100]);
+  const auto written = static_cast<std::uint8_t>(test_support::ReadFile(PathFromUtf8(image))[100]);
   const auto read = static_cast<std::uint8_t>(~written);
   const std::string where = fmt::format("首个不同地址：0x0064，写入0x{:02X}，读出0x{:02X}", written, read);
 
@@ -178,7 +182,7 @@ TEST_F(OperationCommandsTest, JsonReportsOneObjectWithOutcomeMessagesChecksumAnd
   EXPECT_EQ(report["exit_code"], 0);
   EXPECT_EQ(report["ic_type"], 11);
   EXPECT_EQ(report["length"], 1234);
-  const auto bytes = test_support::ReadFile(image);
+  const auto bytes = test_support::ReadFile(PathFromUtf8(image));
   EXPECT_EQ(report["checksum"],
             common::hex::ImageChecksum({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
   EXPECT_GT(report["elapsed_s"].get<double>(), 0.0);
@@ -188,13 +192,13 @@ TEST_F(OperationCommandsTest, JsonReportsOneObjectWithOutcomeMessagesChecksumAnd
 
 TEST_F(OperationCommandsTest, ProductionFileSelectsItsChipWhichBecomesTheDefault) {
   const auto image = Binary("fw.bin", 700);
-  const auto created = Cli({"--chip", "ZQ3106/2701/02A", "--settings", settings(), "vx", "create", image, "--out",
-                            (dir_ / "line1.vx").string()});
+  const auto created = Cli(
+      {"--chip", "ZQ3106/2701/02A", "--settings", settings(), "vx", "create", image, "--out", dir_.Utf8("line1.vx")});
   ASSERT_EQ(created.code, kSuccess) << created.err;
-  const std::string tail = "正在生成VX文件，命名如下：\n" + (dir_ / "line1").string() + "\nVX文件已生成！\n";
+  const std::string tail = "正在生成VX文件，命名如下：\n" + dir_.Utf8("line1") + "\nVX文件已生成！\n";
   ASSERT_GE(created.out.size(), tail.size());
   EXPECT_EQ(created.out.substr(created.out.size() - tail.size()), tail) << "after the opened image's checksum line";
-  const auto file = (dir_ / "line1.vx").string();
+  const auto file = dir_.Utf8("line1.vx");
 
   const auto info = Cli({"--json", "--chip", "1", "vx", "info", file});
   ASSERT_EQ(info.code, kSuccess) << info.out;
@@ -209,10 +213,9 @@ TEST_F(OperationCommandsTest, ProductionFileSelectsItsChipWhichBecomesTheDefault
   // Without --chip the next run uses it.
   EXPECT_EQ(nlohmann::json::parse(Cli({"--json", "--settings", settings(), "image", "info", image}).out)["ic_type"], 7);
 
-  EXPECT_EQ(Cli({"--chip", "11", "vx", "create", image, "--out", (dir_ / "x").string(), "--mode", "high"}).code,
-            kSuccess);
+  EXPECT_EQ(Cli({"--chip", "11", "vx", "create", image, "--out", dir_.Utf8("x"), "--mode", "high"}).code, kSuccess);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "x.nvx")) << "the high-end mode writes .nvx";
-  EXPECT_EQ(Cli({"vx", "create", (dir_ / "none.hex").string(), "--out", (dir_ / "y").string()}).code, kBadInput);
+  EXPECT_EQ(Cli({"vx", "create", dir_.Utf8("none.hex"), "--out", dir_.Utf8("y")}).code, kBadInput);
   EXPECT_EQ(Cli({"vx", "info", image}).code, kBadInput) << "a binary is no production file";
 }
 
@@ -220,13 +223,13 @@ TEST_F(OperationCommandsTest, EepromWriteThenReadThroughOneAdapter) {
   auto served = Serve(11);
   std::string data(1024, '\0');
   std::iota(data.begin(), data.end(), '\x01');
-  const auto file = dir_.Write("ee.bin", data).string();
+  const auto file = Utf8Of(dir_.Write("ee.bin", data));
   const auto written = Cli({"--adapter", served.address(), "--chip", "11", "eeprom", "write", file});
   ASSERT_EQ(written.code, kSuccess) << written.out;
   EXPECT_EQ(LastLine(written.out), "写EEPROM成功");
 
   const auto out = dir_ / "ee_read.bin";
-  ASSERT_EQ(Cli({"--adapter", served.address(), "--chip", "11", "eeprom", "read", "--out", out.string()}).code,
+  ASSERT_EQ(Cli({"--adapter", served.address(), "--chip", "11", "eeprom", "read", "--out", Utf8Of(out)}).code,
             kSuccess);
   EXPECT_EQ(test_support::ReadFile(out), data);
 
@@ -238,7 +241,7 @@ TEST_F(OperationCommandsTest, EepromWriteThenReadThroughOneAdapter) {
 // as a hexadecimal field.
 TEST_F(OperationCommandsTest, EepromWriteSetsCellsAfterTheFile) {
   auto served = Serve(11);
-  const auto file = dir_.Write("ee.bin", std::string(16, '\x11')).string();
+  const auto file = Utf8Of(dir_.Write("ee.bin", std::string(16, '\x11')));
   const auto written = Cli({"--adapter", served.address(), "--chip", "11", "eeprom", "write", file, "--set", "0x0A=5a",
                             "--set", "1023=1ff", "--set", "3=xyz"});
   ASSERT_EQ(written.code, kSuccess) << written.out << written.err;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "common/hid/tcp/tcp_report_server.h"
 #include "common/ini/private_profile.h"
 #include "sim/simulated_adapter.h"
@@ -19,9 +20,11 @@
 namespace workstation::cli {
 namespace {
 
+using common::files::Utf8Of;
+
 class OrvikCliTest : public CliTest {
  protected:
-  std::string hex_ = dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n").string();
+  std::string hex_ = Utf8Of(dir_.Write("fw.hex", ":03000000616263D7\n:00000001FF\n"));
 };
 
 TEST_F(OrvikCliTest, ImageInfoReportsTheChecksumLine) {
@@ -47,13 +50,13 @@ TEST_F(OrvikCliTest, ImageInfoJsonHasTheDocumentedKeys) {
 }
 
 TEST_F(OrvikCliTest, RefusedOrUnreadableImagesExitWithTwo) {
-  const auto big = dir_.Write("big.bin", std::string(8192, 1)).string();
+  const auto big = Utf8Of(dir_.Write("big.bin", std::string(8192, 1)));
   const auto refused = Cli({"image", "info", big, "--chip", "1", "--lang", "en"});
   EXPECT_EQ(refused.code, kBadInput);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, "ZQ3101A不支持超过8k的文件!\n");
 
-  const auto missing = Cli({"--json", "--chip", "0", "--lang", "en", "image", "info", (dir_ / "none.hex").string()});
+  const auto missing = Cli({"--json", "--chip", "0", "--lang", "en", "image", "info", dir_.Utf8("none.hex")});
   EXPECT_EQ(missing.code, kBadInput);
   const auto report = nlohmann::json::parse(missing.out);
   EXPECT_EQ(report["loaded"], false);
@@ -96,11 +99,11 @@ TEST_F(OrvikCliTest, HelpOnEveryCommand) {
 }
 
 TEST_F(OrvikCliTest, ImageDumpPrintsTheTrimmedImage) {
-  const auto result = Cli({"image", "dump", dir_.Write("d.bin", std::string("\x01\x02\xFF\xFF", 4)).string()});
+  const auto result = Cli({"image", "dump", Utf8Of(dir_.Write("d.bin", std::string("\x01\x02\xFF\xFF", 4)))});
   EXPECT_EQ(result.code, kSuccess);
   EXPECT_EQ(result.out, "0x00000: 01 02 \n");
 
-  const auto empty = Cli({"image", "dump", dir_.Write("e.hex", "nothing").string()});
+  const auto empty = Cli({"image", "dump", Utf8Of(dir_.Write("e.hex", "nothing"))});
   EXPECT_EQ(empty.code, kBadInput);
   EXPECT_EQ(empty.err, "文件不是HEX文件！\n");
 }
@@ -146,7 +149,7 @@ TEST_F(OrvikCliTest, ConnectWithoutAnAdapterExitsWithThree) {
 }
 
 TEST_F(OrvikCliTest, PageShowSetAndBytesWorkOnTheSettingsFolder) {
-  const std::string settings = dir_.path().string();
+  const std::string settings = dir_.Utf8();
   const auto shown = Cli({"page", "show", "--chip", "ZQ3101", "--settings", settings, "--json"});
   ASSERT_EQ(shown.code, kSuccess) << shown.err;
   const auto page = nlohmann::json::parse(shown.out);
@@ -172,7 +175,7 @@ TEST_F(OrvikCliTest, PageShowSetAndBytesWorkOnTheSettingsFolder) {
 }
 
 TEST_F(OrvikCliTest, PageCommandsRefuseWhatTheyCannotDo) {
-  const std::string settings = dir_.path().string();
+  const std::string settings = dir_.Utf8();
   for (const auto& arguments : {
            std::initializer_list<std::string>{"page", "set", "--chip", "1", "--settings", settings, "9999=1"},
            std::initializer_list<std::string>{"page", "set", "--chip", "1", "--settings", settings, "1056=40K"},
@@ -192,7 +195,7 @@ TEST_F(OrvikCliTest, PageCommandsRefuseWhatTheyCannotDo) {
 // The command line changes a page only as a user could: a disabled box is
 // refused, a hidden one (trim-derived fields before trim mode was left) is not.
 TEST_F(OrvikCliTest, PageSetRefusesWhatTheWindowKeepsDisabled) {
-  const std::string settings = dir_.path().string();
+  const std::string settings = dir_.Utf8();
   struct Case {
     const char* chip;
     const char* assignment;
@@ -226,7 +229,7 @@ TEST_F(OrvikCliTest, PageSetRefusesWhatTheWindowKeepsDisabled) {
 }
 
 TEST_F(OrvikCliTest, PageShowMarksTheTrimFieldsHiddenUntilTrimModeWasLeft) {
-  const std::string settings = dir_.path().string();
+  const std::string settings = dir_.Utf8();
   const auto shown = Cli({"page", "show", "--chip", "ZQ3150", "--settings", settings});
   ASSERT_EQ(shown.code, kSuccess) << shown.err;
   EXPECT_NE(shown.out.find("  1191 main读保护: [ ] (disabled)\n"), std::string::npos) << shown.out;
@@ -258,7 +261,7 @@ TEST_F(OrvikCliTest, PageShowMarksTheTrimFieldsHiddenUntilTrimModeWasLeft) {
 }
 
 TEST_F(OrvikCliTest, PageSetOnAPageThatSavesNothingSaysSo) {
-  const auto result = Cli({"page", "set", "--chip", "ZQ4902BMXX", "--settings", dir_.path().string(), "1599=0"});
+  const auto result = Cli({"page", "set", "--chip", "ZQ4902BMXX", "--settings", dir_.Utf8(), "1599=0"});
   EXPECT_EQ(result.code, kBadInput);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err.find("CMCU04"), std::string::npos) << result.err;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/files/utf8_path.h"
 #include "common/ini/private_profile.h"
 #include "tests/support/peer_transport.h"
 #include "tests/support/sent_frames.h"
@@ -21,6 +22,8 @@ namespace {
 
 namespace texts = debugger::texts;
 
+using common::files::PathFromUtf8;
+using common::files::Utf8Of;
 using ServedAdapter = test_support::Served<test_support::TappedSimulator>;
 using test_support::SentFrame;
 using test_support::SentFrames;
@@ -76,7 +79,7 @@ class DebugCommandsTest : public CliTest {
 TEST_F(DebugCommandsTest, StreamsALinePerFrameAndSavesTheRecordsAtTheEnd) {
   auto served = Serve(5);
   const auto csv = dir_ / "run.csv";
-  const auto result = Debug(served, 5, {"--frames", "5", "--csv", csv.string()});
+  const auto result = Debug(served, 5, {"--frames", "5", "--csv", Utf8Of(csv)});
   ASSERT_EQ(result.code, kSuccess) << result.err;
   EXPECT_EQ(HostReports(served, 7), 7U) << "version, 0xB0..0xB3, then Pause and Stop";
   const auto sent = FirstSent(served, 5, 6, 5);
@@ -98,8 +101,8 @@ TEST_F(DebugCommandsTest, DataKindChoosesWhatTheLinesList) {
 
 TEST_F(DebugCommandsTest, JsonPrintsAnObjectPerFrameThenTheReport) {
   auto served = Serve(12, 5);
-  const auto result = Cli({"--adapter", served.address(), "--chip", "12", "--json", "debug", "--frames", "3", "--csv",
-                           dir_.path().string()});
+  const auto result =
+      Cli({"--adapter", served.address(), "--chip", "12", "--json", "debug", "--frames", "3", "--csv", dir_.Utf8()});
   ASSERT_EQ(result.code, kSuccess) << result.err;
   const auto lines = Lines(result.out);
   ASSERT_EQ(lines.size(), 4U);
@@ -117,9 +120,9 @@ TEST_F(DebugCommandsTest, JsonPrintsAnObjectPerFrameThenTheReport) {
   EXPECT_EQ(report["rate"], 100);
   EXPECT_EQ(report["frames"], 3);
   EXPECT_EQ(report["records"], 3);
-  const std::filesystem::path saved = report["csv"].get<std::string>();
+  const auto saved = PathFromUtf8(report["csv"].get<std::string>());
   EXPECT_EQ(saved.parent_path(), dir_.path()) << "a folder takes the page's time-stamped name";
-  EXPECT_TRUE(saved.filename().string().ends_with("-SaveData.csv"));
+  EXPECT_TRUE(Utf8Of(saved.filename()).ends_with("-SaveData.csv"));
   EXPECT_EQ(test_support::ReadFile(saved), debugger_test::ExpectedCsv(sent, 12, 5));
 }
 
@@ -172,7 +175,7 @@ TEST_F(DebugCommandsTest, CtrlCEndsTheRunWithPauseAndStop) {
   auto served = Serve(2, 3);
   const auto csv = dir_ / "interrupted.csv";
   CliResult result{};
-  std::thread run([&] { result = Debug(served, 2, {"--csv", csv.string()}); });
+  std::thread run([&] { result = Debug(served, 2, {"--csv", Utf8Of(csv)}); });
   // A few frames on their way; how many the run took before Ctrl-C is the
   // machine's business, and every one printed is saved.
   served.peer().WaitForDelivered(0xB3, 3);
@@ -195,7 +198,7 @@ TEST_F(DebugCommandsTest, CtrlCEndsTheRunWithPauseAndStop) {
 TEST_F(DebugCommandsTest, SecondsEndTheRunAsFramesDo) {
   auto served = Serve(9, 2);
   const auto csv = dir_ / "timed.csv";
-  const auto result = Debug(served, 9, {"--seconds", "0.05", "--csv", csv.string()});
+  const auto result = Debug(served, 9, {"--seconds", "0.05", "--csv", Utf8Of(csv)});
   ASSERT_EQ(result.code, kSuccess) << result.err;
   EXPECT_EQ(HostReports(served, 7), 7U) << "ended with Pause and Stop";
   const auto printed = Lines(result.out);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/files/utf8_path.h"
 #include "common/gui/operation_progress.h"
 #include "common/gui/single_instance.h"
 #include "common/hid/loopback_transport.h"
@@ -41,6 +42,7 @@ namespace {
 constexpr int kWait = 15000;  // a safety cap: every wait ends on the event it waits for
 namespace controls = operations::controls;
 namespace texts = operations::texts;
+using common::files::Utf8Of;
 
 // The file dialogs, answered by the test; what they were asked is kept.
 class ScriptedChooser final : public images::PathChooser {
@@ -150,9 +152,9 @@ class MainWindowTest : public QObject {
   // a record per click of "一键写Flash".
   void theOneClickWriteIsLoggedWhereParametersIniSays() {
     const auto log = *dir_ / "line.csv";
-    dir_->Write("Parameters.ini", "[ProductionLog]\r\nLogFile=" + log.string() + "\r\n");
+    dir_->Write("Parameters.ini", "[ProductionLog]\r\nLogFile=" + Utf8Of(log) + "\r\n");
     Open(10);
-    QVERIFY(Messages().Shows(QStringLiteral("生产记录文件：") + QString::fromStdString(log.string())));
+    QVERIFY(Messages().Shows(QStringLiteral("生产记录文件：") + QString::fromStdString(Utf8Of(log))));
     QVERIFY(Connected());
     OpenExample();
     QTest::mouseClick(Button(controls::kWriteFlash), Qt::LeftButton);
@@ -444,7 +446,7 @@ class MainWindowTest : public QObject {
 
   void aSecondInstanceHandsOverToTheFirst() {
     const QString key = QStringLiteral("orvik-test-%1").arg(QCoreApplication::applicationPid());
-    const QString directory = QString::fromStdString(dir_->path().string());
+    const QString directory = QString::fromStdString(dir_->Utf8());
     common::gui::SingleInstance first(key, directory);
     QVERIFY(first.Claim());
     QSignalSpy activations(&first, &common::gui::SingleInstance::activationRequested);
@@ -462,10 +464,10 @@ class MainWindowTest : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The lock's folder: the runtime folder, on Windows the temporary one.
     for (const char* variable : {"XDG_RUNTIME_DIR", "TMP", "TEMP"})
-      environment.insert(QString::fromLatin1(variable), QString::fromStdString(runtime.string()));
+      environment.insert(QString::fromLatin1(variable), QString::fromStdString(Utf8Of(runtime)));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QStringList arguments{QStringLiteral("--adapter"), QStringLiteral("sim"), QStringLiteral("--settings"),
-                                QString::fromStdString(dir_->path().string())};
+                                QString::fromStdString(dir_->Utf8())};
     const auto start = [&](QProcess& process) {
       process.setProcessEnvironment(environment);
       process.start(QStringLiteral(ORVIK_PROGRAM), arguments);
@@ -474,7 +476,7 @@ class MainWindowTest : public QObject {
     QProcess first;
     QVERIFY(start(first));
     // Locked means listening a moment later, which the second start waits for.
-    const QString lock = QString::fromStdString(runtime.string()) + QLatin1Char('/') +
+    const QString lock = QString::fromStdString(Utf8Of(runtime)) + QLatin1Char('/') +
                          common::gui::InstanceKey(QStringLiteral("orvik")) + QStringLiteral(".lock");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), kWait);
 

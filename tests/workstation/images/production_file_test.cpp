@@ -35,7 +35,7 @@ class ProductionFileTest : public ::testing::Test {
     EXPECT_TRUE(plan.has_value());
     last_plan_ = *plan;
     WriteProductionFile(*image_, *plan, dir_ / "out", Language::kChinese, notices);
-    return std::filesystem::path(dir_ / "out") += plan->extension;
+    return dir_ / ("out" + plan->extension);
   }
   ProductionFileRead Read(const std::filesystem::path& file) {
     auto buffer = std::make_unique<common::hex::ImageBuffer>();
@@ -159,7 +159,7 @@ TEST_F(ProductionFileTest, TheSaveDialogNamesTheFileOrCancelsTheCreation) {
     bool cancel;
     Notices notices;
   };
-  const std::string chosen = (dir_ / "chosen").string();
+  const std::string chosen = dir_.Utf8("chosen");
   const Case cases[] = {
       {Language::kChinese, true, {{Kind::kMessageBox, "请选择保存路径！"}}},
       {Language::kEnglish, true, {{Kind::kMessageBox, "Please choose the file path!"}}},

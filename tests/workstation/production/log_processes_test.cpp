@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/files/utf8_path.h"
 #include "tests/support/csv_records.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,11 +30,12 @@ class LogProcessesTest : public ::testing::Test {
 
   // orvik-cli programming kAdapters in-process adapters, round after round, into the log.
   pid_t Start(std::vector<std::string> repeat) {
-    std::vector<std::string> words{ORVIK_CLI,       "--adapter",  "sim:" + std::to_string(kAdapters),
-                                   "--chip",        "7",          "--settings",
-                                   dir_.path(),     "gang",       "program",
-                                   dir_ / "fw.hex", "--log",      log_.string(),
-                                   "--repeat",      "--pause-ms", "0"};
+    const std::string settings = dir_.Utf8(), image = dir_.Utf8("fw.hex"), log = common::files::Utf8Of(log_);
+    std::vector<std::string> words{ORVIK_CLI,  "--adapter",  "sim:" + std::to_string(kAdapters),
+                                   "--chip",   "7",          "--settings",
+                                   settings,   "gang",       "program",
+                                   image,      "--log",      log,
+                                   "--repeat", "--pause-ms", "0"};
     words.insert(words.end(), repeat.begin(), repeat.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());

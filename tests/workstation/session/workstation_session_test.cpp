@@ -307,7 +307,7 @@ TEST_F(SessionTest, OneClickWritesAreLoggedWhereParametersIniSays) {
 }
 
 TEST_F(SessionTest, ALogSettingOfNoKnownFormatIsReportedAndLogsNothing) {
-  dir_.Write("Parameters.ini", "[ProductionLog]\nLogFile=" + (dir_ / "line.txt").string() + "\n");
+  dir_.Write("Parameters.ini", "[ProductionLog]\nLogFile=" + dir_.Utf8("line.txt") + "\n");
   Open(3);
   EXPECT_FALSE(session_->production_log());
   ASSERT_EQ(view_.boxes.size(), 1U);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/files/utf8_path.h"
 #include "tests/workstation/debugger/expected_csv.h"
 #include "tests/workstation/gui/support/debug_page_rig.h"
 #include "workstation/debugger/debug_texts.h"
@@ -28,6 +29,7 @@ namespace gui_test {
 namespace {
 
 namespace texts = workstation::debugger::texts;
+using common::files::Utf8Of;
 using workstation::debugger::RunState;
 using workstation::session::Tab;
 
@@ -53,7 +55,7 @@ std::string CommandLineCsv(const test_support::TappedSimulator& adapter, std::si
 std::vector<std::filesystem::path> SavedFiles(const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().string().ends_with("SaveData.csv")) files.push_back(entry.path());
+    if (Utf8Of(entry.path().filename()).ends_with("SaveData.csv")) files.push_back(entry.path());
   }
   return files;
 }
@@ -150,7 +152,7 @@ class DebugPageTest : public QObject {
     QVERIFY(saved <= 45);
     const auto files = SavedFiles(rig.dir.path());
     QCOMPARE(files.size(), std::size_t{1});
-    QCOMPARE(files[0].filename().string(), std::string("2018-5-3-14-7-9-SaveData.csv"));
+    QCOMPARE(Utf8Of(files[0].filename()), std::string("2018-5-3-14-7-9-SaveData.csv"));
     QCOMPARE(ReadFile(files[0]), CommandLineCsv(*rig.adapter, saved));
     QVERIFY(rig.Rendered());
     QCOMPARE(rig.Find<QAbstractButton>("pause")->text(), Q(texts::kContinue));
