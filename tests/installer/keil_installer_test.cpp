@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,22 +9,12 @@
 #include "common/files/utf8_path.h"
 #include "installer/core/keil_directory.h"
 #include "tests/installer/package_fixture.h"
+#include "tests/installer/tools_ini_form.h"
 
 namespace installer::testing {
 namespace {
 
 const char* const kCdb0 = R"(CDB0=Custom\Custom.CDB ("Custom MCU Database"))";
-
-// A folder as TOOLS.INI names it: through Wine's drive Z: for a Linux path.
-std::string ToolsIniFormOf(const fs::path& folder) {
-#ifdef _WIN32
-  return common::files::Utf8Of(folder);
-#else
-  std::string windows = "Z:" + common::files::Utf8Of(folder);
-  std::replace(windows.begin(), windows.end(), '/', '\\');
-  return windows;
-#endif
-}
 
 class InstallTest : public PackageTest {
  protected:

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "common/files/utf8_path.h"
+#include "tests/installer/tools_ini_form.h"
 #include "tests/support/temp_dir.h"
 
 namespace installer::cli {
@@ -160,10 +160,9 @@ TEST_F(ParcelorCliTest, InstallPrintsTheWindowsLogAndHonoursTheVendor) {
   ASSERT_EQ(PackWithCode().code, kSuccess);
   const auto result = Cli({"install", "--keil", keil_, "--package", package_});
   EXPECT_EQ(result.code, kSuccess) << result.err;
-  EXPECT_EQ(result.out,
-            "未找到TOOLS.INI，已在所选目录新建：" + keil_ +
-                "/TOOLS.ini\n正在计算总空间......\n需要空间大小：0.005 M\n开始根据您的选择拷贝相关文件......\n"
-                "安装成功，开始使用吧！\n");
+  EXPECT_EQ(result.out, "未找到TOOLS.INI，已在所选目录新建：" + common::files::Utf8Of(dir_ / "Keil" / "TOOLS.ini") +
+                            "\n正在计算总空间......\n需要空间大小：0.005 M\n开始根据您的选择拷贝相关文件......\n"
+                            "安装成功，开始使用吧！\n");
   EXPECT_TRUE(fs::exists(dir_ / "Keil/Custom/Bin51/MPT51.DLL"));
 
   dir_.Write("parcelor-cli.ini", "[Custom]\r\nVender=Acme\r\n");
@@ -184,9 +183,8 @@ TEST_F(ParcelorCliTest, InstallPrintsTheWindowsLogAndHonoursTheVendor) {
 TEST_F(ParcelorCliTest, RegisterWritesTheEntriesOnly) {
   const auto result = Cli({"register", "--keil", keil_, "--vendor", "Acme"});
   EXPECT_EQ(result.code, kSuccess) << result.err;
-  std::string wine_keil = "Z:" + keil_;
-  std::replace(wine_keil.begin(), wine_keil.end(), '/', '\\');
-  EXPECT_EQ(result.out, "[UV2] CDB0=Acme\\Custom.CDB (\"Acme MCU Database\")\n[C51] TDRV0=" + wine_keil +
+  EXPECT_EQ(result.out, "[UV2] CDB0=Acme\\Custom.CDB (\"Acme MCU Database\")\n[C51] TDRV0=" +
+                            installer::testing::ToolsIniFormOf(dir_ / "Keil") +
                             "\\Acme\\Bin51\\MPT51.DLL (\"Acme Debug Driver\")\n");
   EXPECT_TRUE(fs::exists(dir_ / "Keil/TOOLS.ini"));
   EXPECT_FALSE(fs::exists(dir_ / "Keil/Acme"));

@@ -190,7 +190,9 @@ TEST_F(ProductionFileTest, TheSaveDialogNamesTheFileOrCancelsTheCreation) {
     EXPECT_FALSE(image_->file_loaded);
     EXPECT_EQ(image_->length, 16U + 3) << "the trailer stays appended";
     EXPECT_EQ(written.has_value(), !c.cancel);
-    if (written) EXPECT_EQ(test_support::ReadFile(*written).size(), 16U + 3);
+    if (written) {
+      EXPECT_EQ(test_support::ReadFile(*written).size(), 16U + 3);
+    }
   }
 }
 
