@@ -136,8 +136,11 @@ void RemoveTemporaryFilesWhenInterrupted() {
 }
 
 fs::path TemporaryNameFor(const fs::path& target, unsigned long long unique) {
-  return target.parent_path() / PathFromUtf8("." + Utf8Of(target.filename()) + "." + std::to_string(ProcessId()) + "-" +
-                                             std::to_string(unique) + std::string(kSuffix));
+  // Appended piece by piece: GCC 12 mistakes "." + std::string for an overlapping copy.
+  std::string name = ".";
+  name.append(Utf8Of(target.filename())).append(".").append(std::to_string(ProcessId()));
+  name.append("-").append(std::to_string(unique)).append(kSuffix);
+  return target.parent_path() / PathFromUtf8(name);
 }
 
 void RemoveStaleTemporaryFiles(const fs::path& given, bool recursive) {
@@ -155,7 +158,7 @@ void RemoveStaleTemporaryFiles(const fs::path& given, bool recursive) {
 }
 
 void RemoveStaleTemporaryFilesOf(const fs::path& target) {
-  const std::string prefix = "." + Utf8Of(target.filename()) + ".";
+  const std::string prefix = std::string(".").append(Utf8Of(target.filename())).append(".");
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {

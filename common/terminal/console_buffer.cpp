@@ -37,7 +37,12 @@ ConsoleBuffer::ConsoleBuffer(Writer writer) : writer_(std::move(writer)), buffer
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-ConsoleBuffer::~ConsoleBuffer() { Drain(); }
+ConsoleBuffer::~ConsoleBuffer() {
+  Drain();
+  // A sequence still cut at the end is never completed: it goes on as it is,
+  // for the writer to show as a replacement mark rather than nothing.
+  if (pptr() != pbase()) writer_(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+}
 
 ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type character) {
   if (!Drain()) return traits_type::eof();

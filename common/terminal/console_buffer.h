@@ -14,8 +14,9 @@ namespace common::terminal {
 // A stream buffer that hands UTF-8 text on in whole characters. A console
 // that takes text in UTF-16 (Windows) cannot be given half a character: a
 // sequence split between two writes would print as two replacement marks.
-// The rest of a cut sequence waits for the next write. Text goes on at every
-// flush and whenever the buffer fills.
+// The rest of a cut sequence waits for the next write, or for the end, where
+// it goes on as it is. Text goes on at every flush and whenever the buffer
+// fills.
 class ConsoleBuffer final : public std::streambuf {
  public:
   // Writes UTF-8 text ending on a character boundary; false when it failed.

@@ -10,8 +10,10 @@ namespace installer::core {
 namespace fs = std::filesystem;
 
 fs::path StagingFolderFor(const fs::path& target) {
-  return target.parent_path() /
-         common::files::PathFromUtf8("." + common::files::Utf8Of(target.filename()) + ".staging");
+  // Appended piece by piece: GCC 12 mistakes "." + std::string for an overlapping copy.
+  std::string name = ".";
+  name.append(common::files::Utf8Of(target.filename())).append(".staging");
+  return target.parent_path() / common::files::PathFromUtf8(name);
 }
 
 std::vector<std::string> MoveStagedTree(const fs::path& staging, const fs::path& target) {

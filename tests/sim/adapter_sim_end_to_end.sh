@@ -38,14 +38,14 @@ kill -INT "$sim_pid"
 wait "$sim_pid"
 
 # A production line: three adapters on free ports, the second refusing flash data.
-"$adapter_sim" --listen 127.0.0.1:0 --count 3 --chip 7 --faults-of 1:refuse-flash > "$work/line" &
+"${runner[@]}" "$adapter_sim" --listen 127.0.0.1:0 --count 3 --chip 7 --faults-of 1:refuse-flash > "$work/line" &
 sim_pid=$!
-for _ in $(seq 100); do [ "$(grep -c 'listening on' "$work/line")" -eq 3 ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ "$(grep -c 'listening on' "$work/line")" -eq 3 ] && break; sleep 0.05; done
 adapters=$(sed -n 's/^listening on \(127\.0\.0\.1:[0-9]*\) .*/tcp:\1/p' "$work/line" | paste -sd, -)
 [ "$(echo "$adapters" | tr ',' '\n' | sort -u | wc -l)" -eq 3 ] || { echo "ports: $(cat "$work/line")"; exit 1; }
 set +e
-ORVIK_HOME="$work" "$orvik_cli" --chip 7 gang program "$work/fw.hex" --adapters "$adapters" --log "$work/line.csv" \
-  > "$work/gang.txt"
+(cd "$work" && ORVIK_HOME="$work" "${runner[@]}" "$orvik_cli" --chip 7 gang program fw.hex --adapters "$adapters" \
+  --log line.csv > gang.txt)
 code=$?
 set -e
 [ "$code" -eq 1 ] || { echo "gang exit $code: $(cat "$work/gang.txt")"; exit 1; }

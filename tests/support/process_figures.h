@@ -11,7 +11,8 @@ namespace test_support {
 
 // What a long run or a hostile peer must not make grow: the process's
 // resident memory, open file descriptors and threads, as Linux's /proc
-// shows them.
+// shows them. Other systems have no /proc: there every figure reads 0, and
+// a comparison of them shows nothing.
 struct ProcessFigures {
   std::uint64_t resident_kib = 0;
   int descriptors = 0;

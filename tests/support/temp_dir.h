@@ -12,13 +12,16 @@
 
 namespace test_support {
 
-// A fresh directory per test, removed with everything in it afterwards.
+// A fresh directory per test, removed with everything in it afterwards. Its
+// name is Chinese, as the users' folders are, so that every test that writes
+// a file also shows that names survive the crossings between UTF-8 text and
+// the system's own (on Windows, UTF-16).
 class TempDir {
  public:
   TempDir() {
     std::mt19937_64 random{std::random_device{}()};
     path_ =
-        std::filesystem::temp_directory_path() / common::files::PathFromUtf8("orvik-test-" + std::to_string(random()));
+        std::filesystem::temp_directory_path() / common::files::PathFromUtf8("orvik-测试-" + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ~TempDir() {

@@ -3,7 +3,12 @@
 // stops reading, a peer that floods. Neither side may crash, hang or keep a
 // file descriptor or a thread once the session is over.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 #include <functional>
 #include <future>
@@ -41,7 +46,7 @@ const TcpTimeouts kImpatient{std::chrono::milliseconds(1000), kDefaultWatchInter
 constexpr int kTinyBuffer = 4096;
 
 void ShrinkReceiveBuffer(const Socket& socket) {
-  setsockopt(socket.handle(), SOL_SOCKET, SO_RCVBUF, &kTinyBuffer, sizeof kTinyBuffer);
+  setsockopt(socket.handle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kTinyBuffer), sizeof kTinyBuffer);
 }
 
 Report Numbered(std::uint32_t number) {

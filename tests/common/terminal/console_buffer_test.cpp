@@ -66,6 +66,15 @@ TEST(ConsoleBuffer, ACharacterCutByAFlushWaitsForItsOtherBytes) {
   EXPECT_EQ(recorder.writes, (std::vector<std::string>{"芯", "片"}));
 }
 
+TEST(ConsoleBuffer, ACharacterStillCutAtTheEndIsHandedOnAsItIs) {
+  Recorder recorder;
+  {
+    ConsoleBuffer buffer(recorder.Writer());
+    std::ostream(&buffer).write("OK\xE8\x8A", 4);  // 芯 without its last byte
+  }
+  EXPECT_EQ(recorder.writes, (std::vector<std::string>{"OK", "\xE8\x8A"}));
+}
+
 TEST(ConsoleBuffer, TextLongerThanTheBufferArrivesWholeAndInOrder) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += i % 7 == 0 ? "\n" : "烧";  // never a multiple of the buffer at a boundary
