@@ -2,8 +2,11 @@
 // apart from the packer (package_bytes.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "common/files/utf8_path.h"
 #include "installer/core/file_times.h"
 #include "installer/core/source_scan.h"
 #include "tests/installer/package_fixture.h"
@@ -107,12 +110,23 @@ TEST_F(PackageFormatTest, TimesAreFileTimesAndReadOnlyFilesAreMarked) {
 }
 
 TEST_F(PackageFormatTest, FoldersAreTakenInTheOrderAnNtfsListingGives) {
-  for (const char* name : {"b.txt", "A.txt", "a.txt", "C.txt", "_x", "中.txt"}) MakeFile(name, name);
+  // As a listing gives them: a-z compare as A-Z, "_" sorts after them. A
+  // Windows folder cannot hold A.txt and a.txt side by side.
+  std::vector<std::string> listed{"A.txt", "a.txt", "b.txt", "C.txt", "_x", "中.txt"};
+#ifdef _WIN32
+  listed.erase(listed.begin() + 1);
+#endif
+  for (const char* name : {"b.txt", "A.txt", "a.txt", "C.txt", "_x", "中.txt"}) {
+    if (std::find(listed.begin(), listed.end(), name) != listed.end()) MakeFile(name, name);
+  }
   ASSERT_TRUE(Pack().ok());
   std::vector<std::u16string> names;
   for (const auto& record : ParsePackage(PackageBytes()).records) names.push_back(record.name);
-  // Listed A.txt a.txt b.txt C.txt _x 中.txt (a-z compare as A-Z, "_" sorts after them), then reversed.
-  const std::vector<std::u16string> expected{u"中.txt", u"_x", u"C.txt", u"b.txt", u"a.txt", u"A.txt"};
+  // The package holds them in the listing's order reversed.
+  std::vector<std::u16string> expected;
+  for (auto name = listed.rbegin(); name != listed.rend(); ++name) {
+    expected.push_back(common::files::PathFromUtf8(*name).u16string());
+  }
   EXPECT_TRUE(names == expected);
 
   // Reading rebuilds each child list in reverse record order: the listing's order again.
@@ -120,7 +134,7 @@ TEST_F(PackageFormatTest, FoldersAreTakenInTheOrderAnNtfsListingGives) {
   ASSERT_TRUE(core::PackageFile(package_).Read(tree).ok());
   std::vector<std::string> read;
   for (const std::size_t child : tree[core::PackageTree::kRoot].children) read.push_back(tree[child].name);
-  EXPECT_EQ(read, (std::vector<std::string>{"A.txt", "a.txt", "b.txt", "C.txt", "_x", "中.txt"}));
+  EXPECT_EQ(read, listed);
   EXPECT_TRUE(core::ListsBefore(u"A", u"a"));
   EXPECT_FALSE(core::ListsBefore(u"a", u"A"));
   EXPECT_TRUE(core::ListsBefore(u"abc", u"ABD"));

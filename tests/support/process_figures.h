@@ -11,7 +11,8 @@ namespace test_support {
 
 // What a long run or a hostile peer must not make grow: the process's
 // resident memory, open file descriptors and threads, as Linux's /proc
-// shows them. Other systems have no /proc: there every figure reads 0, and
+// shows them. Windows has no /proc (under Wine the one there is Wine's own
+// process, whose descriptors come and go): there every figure reads 0, and
 // a comparison of them shows nothing.
 struct ProcessFigures {
   std::uint64_t resident_kib = 0;
@@ -38,6 +39,7 @@ inline std::uint64_t StatusValue(const std::string& name) {
 
 inline ProcessFigures MeasureProcess() {
   ProcessFigures figures;
+#ifndef _WIN32
   figures.resident_kib = detail::StatusValue("VmRSS");
   figures.threads = static_cast<int>(detail::StatusValue("Threads"));
   std::error_code ignored;
@@ -46,6 +48,7 @@ inline ProcessFigures MeasureProcess() {
     ++figures.descriptors;
   }
   --figures.descriptors;  // the listing's own
+#endif
   return figures;
 }
 

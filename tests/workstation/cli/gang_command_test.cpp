@@ -143,7 +143,9 @@ TEST_F(GangCommandTest, AnAdapterRemovedMidWriteIsLostAndTheOthersFinish) {
   sim::Faults unplugged;
   unplugged.disconnect_after = 20;  // the version query, six steps of the chain, then 13 data reports
   Line line({{}, unplugged, {}});
-  const auto result = Gang({"--adapters", line.list(), "--log", log_, "--answer-wait-ms", "100"});
+  // The removed adapter's silence costs five of these; the others must never
+  // come near one, however slow the machine.
+  const auto result = Gang({"--adapters", line.list(), "--log", log_, "--answer-wait-ms", "1000"});
   EXPECT_EQ(result.code, kNoAdapter) << result.out << result.err;
   const auto ends = Ends(result.out);
   const auto records = LogRecords();
