@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/files/staged_file.h"
+#include "common/files/temporary_files.h"
 #include "common/files/utf8_path.h"
 
 namespace common::files {
@@ -17,6 +18,8 @@ std::string CheckWritableFolder(const std::filesystem::path& folder) {
   if (const int failed = probe.Open(); failed != 0) {
     return "cannot write into " + Utf8Of(folder) + ": " + std::strerror(failed);
   }
+  // A check that was killed left its probe: no save will ever claim it.
+  RemoveStaleTemporaryFilesOf(folder / "probe");
   return {};
 }
 

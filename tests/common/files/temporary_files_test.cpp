@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/files/writable_folder.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -99,6 +101,15 @@ TEST(TemporaryFiles, StaleOnesOfOursAreRemovedAndNoOtherFile) {
   EXPECT_TRUE(fs::exists(live));
   EXPECT_TRUE(fs::exists(other));
   EXPECT_TRUE(fs::exists(plain));
+}
+
+// A folder check that was killed leaves its probe, which no save claims.
+TEST(TemporaryFiles, AFolderCheckRemovesTheProbeAKilledCheckLeft) {
+  test_support::TempDir dir;
+  const auto left = dir.Write(".probe." + std::to_string(EndedProcessId()) + "-1.tmp", "");
+  EXPECT_EQ(CheckWritableFolder(dir.path()), "");
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_EQ(Entries(dir.path()), 0U) << "nor does the check leave its own";
 }
 
 }  // namespace
