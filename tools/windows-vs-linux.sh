@@ -3,10 +3,11 @@
 # the Windows programs under Wine, in the same folder and with Chinese names
 # everywhere: every file they write (production file, read-back HEX,
 # Parameters.ini, package, extracted and installed trees with their times and
-# read-only flags, TOOLS.INI) must come out byte for byte the same, and so
-# must their exit codes, their lines and their diagnostics.
+# read-only flags, TOOLS.INI) must come out the same -- byte for byte but for
+# Parameters.ini's line ends and the package's creation and access times --
+# and so must their exit codes, their lines and their diagnostics.
 #
-#   tools/windows-vs-linux.sh LINUX_BUILD WINDOWS_BUILD
+#   tools/windows-vs-linux.sh LINUX_BUILD WINDOWS_BUILD   (ORVIK_KEEP=1 keeps the work folder)
 #
 # Both systems run in the one folder in turn, so the absolute Keil path that
 # TOOLS.INI records is the same; the Windows programs see it as Z:\... as the
@@ -29,6 +30,7 @@ access_code=BuildRole7316
 work=$(mktemp -d)
 sim_pid=
 cleanup() {
+  [ -z "${ORVIK_KEEP:-}" ] || { echo "kept $work" >&2; return; }
   [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -127,8 +129,22 @@ for system in linux windows; do
   mv "$run_dir" "$work/$system"
 done
 
+# What is the same file on both only in content: Parameters.ini ends its
+# lines in CR LF on Windows, and a package records the creation and access
+# times the file system reports, which Linux and Wine give differently (Wine
+# has no birth time; the Linux run's reads moved the access times).
+package_entries() {
+  "$linux_build/installer/cli/parcelor-cli" --json list "$1" |
+    sed -E 's/"(creation_time|last_access_time)":[0-9]+,?//g; s/"package":"[^"]*"//'
+}
 failed=0
-if ! diff -r "$work/linux" "$work/windows"; then failed=1; fi
+if ! diff -r -x Parameters.ini -x Custom51.mpi "$work/linux" "$work/windows"; then failed=1; fi
+if ! diff <(tr -d '\r' <"$work/linux/设置/Parameters.ini") <(tr -d '\r' <"$work/windows/设置/Parameters.ini"); then
+  failed=1
+fi
+if ! diff <(package_entries "$work/linux/包/Custom51.mpi") <(package_entries "$work/windows/包/Custom51.mpi"); then
+  failed=1
+fi
 if ! diff <(listing "$work/linux") <(listing "$work/windows"); then failed=1; fi
 for required in 量产/"触摸 演示.mvx" 读回/"闪存 内容.hex" 包/Custom51.mpi "Keil_v5 测试/厂商/芯片库/触摸芯片.CDB"; do
   [ -f "$work/linux/$required" ] || { echo "not written: $required" >&2; failed=1; }
