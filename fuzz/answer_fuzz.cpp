@@ -7,13 +7,14 @@
 
 #include "workstation/operations/config_readback.h"
 #include "workstation/operations/trim_answer.h"
+#include "workstation/shell/chip_catalogue.h"
 
 using namespace workstation::operations;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  constexpr int kChips = 14;
-  const int IC_type = data[0] % (kChips + 2);  // two past the catalogue
+  const auto chips = static_cast<int>(workstation::shell::ChipCatalogue().size());
+  const int IC_type = data[0] % (chips + 2);  // two past the catalogue
   const std::uint8_t flags = data[1];
   data += 2;
   size -= 2;
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   context.zq3120_locked = (flags & 2) != 0;
   Lines lines;
   const ConfigReadBack read_back = CheckConfigReadBack(answer, context, lines);
-  if (!read_back.good && lines.empty() && IC_type < kChips) std::abort();
+  if (!read_back.good && lines.empty() && IC_type < chips) std::abort();
 
   Lines trim_lines;
   (void)ShowTrimAnswer(answer, IC_type, sent, trim_lines);

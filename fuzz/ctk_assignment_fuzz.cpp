@@ -6,6 +6,7 @@
 
 #include "workstation/debugger/ctk_fields.h"
 #include "workstation/debugger/ctk_parameters.h"
+#include "workstation/shell/chip_catalogue.h"
 
 using namespace workstation::debugger;
 
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string refusal = AssignCtkValue(ctk, assignment.substr(0, equals), assignment.substr(equals + 1));
     if (!refusal.empty() && before != ctk) std::abort();
   }
-  for (int IC_type = 0; IC_type < 14; ++IC_type) (void)CtkCommandParameters(ctk, IC_type);
+  for (const workstation::shell::ChipEntry& chip : workstation::shell::ChipCatalogue())
+    (void)CtkCommandParameters(ctk, chip.IC_type);
   for (const CtkField& field : CtkFields()) {
     (void)SetUpEntryIndex(field, ctk);
     (void)SetUpText(field, ctk);

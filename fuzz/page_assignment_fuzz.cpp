@@ -12,6 +12,7 @@
 #include "common/ini/private_profile.h"
 #include "workstation/chippages/chip_pages.h"
 #include "workstation/cli/page_assignment.h"
+#include "workstation/shell/chip_catalogue.h"
 
 using workstation::chippages::ChipPage;
 using workstation::chippages::ChipPages;
@@ -19,17 +20,18 @@ using workstation::chippages::PageKind;
 
 namespace {
 
-constexpr int kChips = 14;
-
+// A Parameters.ini that can be neither read nor written: every page has its
+// defaults, and the pages that save on every change (MCU01's) fail at once
+// instead of syncing a file to disk for each assignment.
 const common::ini::PrivateProfile& EmptyParameters() {
-  static const common::ini::PrivateProfile empty{""};
-  return empty;
+  static const common::ini::PrivateProfile unreachable{"/dev/null/Parameters.ini"};
+  return unreachable;
 }
 
-// Building the pages is what costs: one set per chip, each page loaded
-// afresh from an empty Parameters.ini for every input.
+// Building the pages is what costs: one set per chip, built on its first
+// input; each input then reloads the two pages it touches.
 ChipPages& PagesFor(int IC_type) {
-  static std::array<std::unique_ptr<ChipPages>, kChips> pages;
+  static std::vector<std::unique_ptr<ChipPages>> pages(workstation::shell::ChipCatalogue().size());
   auto& held = pages[static_cast<std::size_t>(IC_type)];
   if (!held) held = std::make_unique<ChipPages>(EmptyParameters(), IC_type);
   return *held;
@@ -39,7 +41,7 @@ ChipPages& PagesFor(int IC_type) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const int IC_type = data[0] % kChips;
+  const int IC_type = data[0] % static_cast<int>(workstation::shell::ChipCatalogue().size());
   const PageKind kind = (data[0] & 0x80) != 0 ? PageKind::kTrim : PageKind::kConfiguration;
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 

@@ -2,20 +2,23 @@
 // them: the hello, then whole reports until the stream ends, each handed to
 // the adapter link's dispatch while a transfer of the hello's choosing (its
 // reserved bytes pick it) runs. Nothing may crash, and the link must let go
-// once the stream has ended.
+// once the stream has ended. No wait runs out: the transfer's waits end when
+// the link goes, which stops them.
 #include <sys/socket.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "common/hid/tcp/tcp_device.h"
 #include "common/hid/tcp/tcp_hello.h"
 #include "workstation/link/adapter_link.h"
+#include "workstation/shell/chip_catalogue.h"
 
 namespace {
 
@@ -23,11 +26,21 @@ using common::hid::Device;
 using common::hid::Report;
 using workstation::link::AdapterLink;
 
-// The device the stream stands for; notes when its reads run dry.
+// The device the stream stands for. The reports after the hello reach the
+// socket when the link first writes (the command of the transfer under way),
+// so that the transfer hears them; then the server stops sending. Notes when
+// the reads run dry.
 class StreamDevice final : public Device {
  public:
-  explicit StreamDevice(std::shared_ptr<common::hid::TcpConnection> connection) : device_(std::move(connection)) {}
-  bool Write(const Report& report) override { return device_.Write(report); }
+  StreamDevice(std::shared_ptr<common::hid::TcpConnection> connection, int server,
+               std::span<const std::uint8_t> reports)
+      : device_(std::move(connection)), server_(server), reports_(reports) {}
+
+  bool Write(const Report& report) override {
+    const bool written = device_.Write(report);
+    SendReports();
+    return written;
+  }
   ReadStatus Read(Report& report) override {
     const ReadStatus status = device_.Read(report);
     if (status != ReadStatus::kReport) {
@@ -39,6 +52,15 @@ class StreamDevice final : public Device {
   }
   void Cancel() override { device_.Cancel(); }
 
+  // Once only; what the link writes meanwhile still finds a reader.
+  void SendReports() {
+    std::call_once(sent_, [this] {
+      if (send(server_, reports_.data(), reports_.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(reports_.size()))
+        std::abort();
+      shutdown(server_, SHUT_WR);
+    });
+  }
+
   bool WaitForEnd() {
     std::unique_lock lock(mutex_);
     return ended_changed_.wait_for(lock, std::chrono::seconds(20), [this] { return ended_; });
@@ -46,6 +68,9 @@ class StreamDevice final : public Device {
 
  private:
   common::hid::TcpDevice device_;
+  const int server_;
+  const std::span<const std::uint8_t> reports_;
+  std::once_flag sent_;
   std::mutex mutex_;
   std::condition_variable ended_changed_;
   bool ended_ = false;
@@ -68,14 +93,15 @@ class StreamTransport final : public common::hid::Transport {
   std::shared_ptr<StreamDevice> device_;
 };
 
-// The programming page's part in a transfer: the image and the buffer read into.
+// The programming page's part in a transfer: the image and the buffer read
+// into, one pair for all inputs (what a read leaves there changes nothing).
 class Page final : public workstation::link::LinkEventSink {
  public:
   AdapterLink* link = nullptr;
-  std::vector<std::uint8_t> image = std::vector<std::uint8_t>(0x10000, 0x5A);
-  std::vector<std::uint8_t> read_back = std::vector<std::uint8_t>(0x10000, 0xFF);
 
   void SendLinkStatus(const workstation::link::LinkStatus&) override {
+    static const std::vector<std::uint8_t> image(0x10000, 0x5A);
+    static std::vector<std::uint8_t> read_back(0x10000, 0xFF);
     link->SetTransferTotal(0x400);
     link->SetTransferSource(image);
     link->SetTransferDestination(read_back);
@@ -91,9 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) std::abort();
   common::hid::Socket client(ends[0]);
-  // The whole stream waits in the socket before the client reads a byte of it.
-  if (send(ends[1], data, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size)) std::abort();
-  close(ends[1]);
+  const common::hid::Socket server(ends[1]);
+  const std::size_t hello_size = std::min(size, common::hid::kHelloSize);
+  if (send(ends[1], data, hello_size, MSG_NOSIGNAL) != static_cast<ssize_t>(hello_size)) std::abort();
+  if (hello_size < common::hid::kHelloSize) shutdown(ends[1], SHUT_WR);
 
   common::hid::Hello hello;
   if (common::hid::ReceiveAll(client, hello, nullptr, std::chrono::seconds(1)) != common::hid::ReceiveResult::kComplete)
@@ -102,35 +129,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!identity) return 0;
   identity->path = "tcp:fuzz:1";
   auto losses = std::make_shared<std::atomic<std::uint64_t>>(0);
-  auto device = std::make_shared<StreamDevice>(
-      std::make_shared<common::hid::TcpConnection>(std::move(client), *identity, losses));
+  auto device =
+      std::make_shared<StreamDevice>(std::make_shared<common::hid::TcpConnection>(std::move(client), *identity, losses),
+                                     ends[1], std::span(data + hello_size, size - hello_size));
   StreamTransport transport(*identity, device);
 
   workstation::shell::WorkstationState state;
-  state.IC_type = hello[15] % 14;
+  state.IC_type = hello[15] % static_cast<int>(workstation::shell::ChipCatalogue().size());
   Page page;
-  AdapterLink link(transport, state, page, {std::chrono::milliseconds(2), 1});
+  // Only a broken chain waits this long: the transfer ends when the link goes.
+  AdapterLink link(transport, state, page, {std::chrono::seconds(10), 1});
   page.link = &link;
   link.Discover();
-  switch (hello[14] % 6) {
-    case 0:
-      link.StartFlashWrite();
-      break;
-    case 1:
-      link.StartFlashRead();
-      break;
-    case 2:
-      link.StartEepromWrite();
-      break;
-    case 3:
-      link.StartEepromRead();
-      break;
-    case 4:
-      (void)link.SendDebugResume(hello[15] % 40);
-      break;
-    default:
-      break;
-  }
-  if (link.is_open() && !device->WaitForEnd()) std::abort();  // the reader never saw the stream end
+  if (!link.is_open()) return 0;
+  // What the hello's reserved byte 14 starts; each but the last writes, which sends the reports.
+  using Start = void (*)(AdapterLink&, StreamDevice&, int channels);
+  static constexpr Start kStarts[] = {
+      [](AdapterLink& l, StreamDevice&, int) { l.StartFlashWrite(); },
+      [](AdapterLink& l, StreamDevice&, int) { l.StartFlashRead(); },
+      [](AdapterLink& l, StreamDevice&, int) { l.StartEepromWrite(); },
+      [](AdapterLink& l, StreamDevice&, int) { l.StartEepromRead(); },
+      [](AdapterLink& l, StreamDevice&, int channels) { (void)l.SendDebugResume(channels); },
+      [](AdapterLink&, StreamDevice& d, int) { d.SendReports(); },  // only listens
+  };
+  kStarts[hello[14] % std::size(kStarts)](link, *device, hello[15] % 40);
+  if (!device->WaitForEnd()) std::abort();  // the reader never saw the stream end
   return 0;
 }

@@ -5,16 +5,16 @@
 // meet the next one's reads.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <memory>
 
 #include "common/hid/report.h"
 #include "sim/simulated_adapter.h"
+#include "sim/target_chip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  constexpr int kChips = 14;
+  constexpr int kChips = sim::kChipTypes;
   static std::array<std::unique_ptr<sim::SimulatedAdapter>, 2 * kChips> adapters;
   const int chip = data[0] % kChips;
   const bool bootloader = (data[0] & 0x80) != 0;
@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ++data;
   --size;
 
-  std::atomic<int> answers = 0;
-  adapter.Connect({[&answers](const common::hid::Report&) { ++answers; }, [] {}});
+  adapter.Connect({[](const common::hid::Report&) {}, [] {}});
   // A cut-off last report never reaches the peer: the server waits for whole ones.
   for (std::size_t at = 0; at + common::hid::kReportSize <= size; at += common::hid::kReportSize) {
     common::hid::Report report;

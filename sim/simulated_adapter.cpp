@@ -71,6 +71,7 @@ class Device : public std::enable_shared_from_this<Device> {
         {options_.channels, options_.faults.bad_parity, kTouchSeed, options_.faults.power_fail, options_.chip});
   }
   void Answer(const Report& report, std::vector<Report>& answers);
+  void StartRunner();
   void Run(const Host& host, std::uint64_t session);
   void StreamFrames(SimClock::time_point now);
   void Stop(std::unique_lock<std::mutex>& lock);
@@ -107,9 +108,14 @@ void Device::Connect(Host host) {
   // A replugged adapter starts afresh; only the chip remembers.
   adapter_.Replug();
   streamer_ = NewStreamer();
-  host_ = host;
-  runner_ = std::thread(
-      [self = shared_from_this(), host = std::move(host), session = session_] { self->Run(host, session); });
+  host_ = std::move(host);
+}
+
+// Started by the first answer that has to wait, or the first streamed frame:
+// a connection whose answers all go out at once never costs a thread.
+void Device::StartRunner() {
+  if (runner_.joinable()) return;
+  runner_ = std::thread([self = shared_from_this(), host = host_, session = session_] { self->Run(host, session); });
 }
 
 void Device::FromHost(const Report& report) {
@@ -147,6 +153,7 @@ void Device::FromHost(const Report& report) {
       outgoing_.push_back({due, {}, true});
     }
   }
+  if (!outgoing_.empty() || streamer_.streaming()) StartRunner();
   wake_.notify_all();
 }
 

@@ -41,6 +41,10 @@ class BootLink {
   // Ends every wait for an answer at once, for good: the link is going away
   // and an update still waiting must not hold its owner up.
   void StopWaiting() { responses_.Stop(); }
+  // The answer the update waits for will not come: that wait ends now, as
+  // at its time limit. For whoever drops answers on purpose, so that what a
+  // lost answer causes does not depend on how fast the machine is.
+  void AnswerLost() { responses_.Lose(); }
 
  private:
   void Dispatch(const common::hid::Report& answer);
