@@ -6,8 +6,10 @@
 #
 # moc, rcc and uic come from the host's Qt of the same version (qt6-base-dev),
 # so nothing here runs on Windows. What the suite does not use is switched off,
-# and so are two features Debian's source cannot build for Windows: tablet
-# events (Debian strips the tablet header) and TLS (no Schannel, no OpenSSL).
+# and so are the features Qt 6.4.2 from Debian's source cannot build for
+# Windows: tablet events (Debian strips the tablet header), TLS (no Schannel,
+# no OpenSSL) and dynamic OpenGL, which stays on without OpenGL and then
+# breaks the windows platform plugin.
 #
 # Long: half an hour and more on two free cores. The prefix is kept until an
 # input changes: the source package's version, the host Qt, the compiler, the
@@ -21,7 +23,7 @@ prefix="$qt/prefix"
 toolchain="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
 
 features_off=(
-  sql dbus opengl vulkan concurrent printsupport xml
+  sql dbus opengl dynamicgl vulkan concurrent printsupport xml
   tabletevent schannel ssl openssl
   direct2d tuiotouch jpeg gif ico
   http networkdiskcache dnslookup udpsocket
