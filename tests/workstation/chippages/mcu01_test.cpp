@@ -125,10 +125,11 @@ TEST_F(Mcu01Test, EveryChangeIsSavedAtOnceUnderTheTypesKeys) {
   EXPECT_FALSE(std::filesystem::exists(parameters_.path()));
   page.Check(1398, true);
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ4802AXCFGS]\nm_check_ZQ4802AM16_inf=1\nm_check_ZQ4802AM16_main=0\nm_check_ZQ4802AM16_VTH_EN=1\n"
-            "m_com_ZQ4802AM16_ADJBGLP=3\nm_com_ZQ4802AM16_ADJIREF=3\nm_n_ZQ4802AM16_CFG0=7\n"
-            "m_n_ZQ4802AM16_CFG1=0\nm_n_ZQ4802AM16_ADJLDODRIVE=0\nm_n_ZQ4802AM16_ADJBORVTH=0\n"
-            "m_n_ZQ4802AM16_CFG4=0\nm_n_ZQ4802AM16_CFG5=0\nm_n_ZQ4802AM16_CFG6=0\nm_n_ZQ4802AM16_CFG7=0\n"));
+            test_support::NativeNewlines(
+                "[ZQ4802AXCFGS]\nm_check_ZQ4802AM16_inf=1\nm_check_ZQ4802AM16_main=0\nm_check_ZQ4802AM16_VTH_EN=1\n"
+                "m_com_ZQ4802AM16_ADJBGLP=3\nm_com_ZQ4802AM16_ADJIREF=3\nm_n_ZQ4802AM16_CFG0=7\n"
+                "m_n_ZQ4802AM16_CFG1=0\nm_n_ZQ4802AM16_ADJLDODRIVE=0\nm_n_ZQ4802AM16_ADJBORVTH=0\n"
+                "m_n_ZQ4802AM16_CFG4=0\nm_n_ZQ4802AM16_CFG5=0\nm_n_ZQ4802AM16_CFG6=0\nm_n_ZQ4802AM16_CFG7=0\n"));
   page.Select(1397, 5);
   page.Select(1391, 8);
   page.Select(1394, 9);
@@ -157,9 +158,10 @@ TEST_F(Mcu01Test, TrimSaveIsWhatTheConfigurationPageLoads) {
   trim.Select(1417, 2);    // CLK_SEL 2M
   ASSERT_EQ(trim.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ4802AXCFGS]\nm_com_ZQ4902AM_ADJBGLP=0\nm_com_ZQ4902AM_ADJIREF=15\nm_n_ZQ4902AM_CFG1=7\n"
-            "m_n_ZQ4902AM_ADJLDODRIVE=3\nm_n_ZQ4902AM_ADJBORVTH=15\nm_n_ZQ4902AM_CFG4=11\nm_n_ZQ4902AM_CFG5=100\n"
-            "m_n_ZQ4902AM_CFG6=45\nm_n_ZQ4902AM_CFG7=42\nm_n_ZQ4902AM_OSC_REG=154\n"));
+            test_support::NativeNewlines(
+                "[ZQ4802AXCFGS]\nm_com_ZQ4902AM_ADJBGLP=0\nm_com_ZQ4902AM_ADJIREF=15\nm_n_ZQ4902AM_CFG1=7\n"
+                "m_n_ZQ4902AM_ADJLDODRIVE=3\nm_n_ZQ4902AM_ADJBORVTH=15\nm_n_ZQ4902AM_CFG4=11\nm_n_ZQ4902AM_CFG5=100\n"
+                "m_n_ZQ4902AM_CFG6=45\nm_n_ZQ4902AM_CFG7=42\nm_n_ZQ4902AM_OSC_REG=154\n"));
   EXPECT_EQ(trim.TrimWriteBytes(), (std::vector<std::uint8_t>{0x07, 0x1F, 0x3F, 11, 100, 45, 42, 0x9A}));
 
   Mcu01ConfigPage config;

@@ -131,10 +131,11 @@ TEST_F(Zq3101Test, SaveWritesEveryKeyInOrder) {
   config_.Select(1061, 18);
   ASSERT_EQ(config_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3101CFGS]\nm_com_ZQ3101_Reset=0\nm_com_ZQ3101_Rb=0\nm_com_ZQ3101_Mcu=1\nm_com_ZQ3101_Adc=1\n"
-            "m_com_ZQ3101_Bg=21\nm_com_ZQ3101_Osc=18\nm_com_ZQ3101_Csd=0\nm_com_ZQ3101_TestRb=1\n"
-            "m_n_ZQ3101_CFG0=234\nm_n_ZQ3101_CFG1=239\nm_n_ZQ3101_CFG2=173\nm_n_ZQ3101_CFG3=247\n"
-            "m_n_ZQ3101_CFG4=0\nm_n_ZQ3101_CFG5=0\nm_n_ZQ3101_CFG6=0\n"));
+            test_support::NativeNewlines(
+                "[ZQ3101CFGS]\nm_com_ZQ3101_Reset=0\nm_com_ZQ3101_Rb=0\nm_com_ZQ3101_Mcu=1\nm_com_ZQ3101_Adc=1\n"
+                "m_com_ZQ3101_Bg=21\nm_com_ZQ3101_Osc=18\nm_com_ZQ3101_Csd=0\nm_com_ZQ3101_TestRb=1\n"
+                "m_n_ZQ3101_CFG0=234\nm_n_ZQ3101_CFG1=239\nm_n_ZQ3101_CFG2=173\nm_n_ZQ3101_CFG3=247\n"
+                "m_n_ZQ3101_CFG4=0\nm_n_ZQ3101_CFG5=0\nm_n_ZQ3101_CFG6=0\n"));
   Zq3101ConfigPage reloaded;
   reloaded.LoadSettings(parameters_);
   EXPECT_EQ(reloaded.control(1061).selection, 18);

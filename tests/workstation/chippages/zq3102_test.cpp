@@ -225,10 +225,11 @@ TEST_F(Zq3102Test, ConfigurationSaveWritesEveryKeyInOrder) {
   config_.SetText(1099, "5a");
   ASSERT_EQ(config_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3102CFGS]\nm_check_ZQ3102_inf=1\nm_check_ZQ3102_main=0\nm_com_ZQ3102_Bor=-1\nm_com_ZQ3102_Rb=1\n"
-            "m_com_ZQ3102_Rbtest=1\nm_com_ZQ3102_ADJRB=8\nm_com_ZQ3102_BG=31\nm_com_ZQ3102_OSC100k=16\n"
-            "m_com_ZQ3102_OSC=0\nm_n_ZQ3102_CFG0=63\nm_n_ZQ3102_CFG1=63\nm_n_ZQ3102_CFG2=31\nm_n_ZQ3102_CFG3=31\n"
-            "m_n_ZQ3102_CFG4=0\nm_n_ZQ3102_CFG5=255\nm_n_ZQ3102_CFG6=0\nm_n_ZQ3102_CFG7=90\nm_n_ZQ3102_CFG8=0\n"));
+            test_support::NativeNewlines(
+                "[ZQ3102CFGS]\nm_check_ZQ3102_inf=1\nm_check_ZQ3102_main=0\nm_com_ZQ3102_Bor=-1\nm_com_ZQ3102_Rb=1\n"
+                "m_com_ZQ3102_Rbtest=1\nm_com_ZQ3102_ADJRB=8\nm_com_ZQ3102_BG=31\nm_com_ZQ3102_OSC100k=16\n"
+                "m_com_ZQ3102_OSC=0\nm_n_ZQ3102_CFG0=63\nm_n_ZQ3102_CFG1=63\nm_n_ZQ3102_CFG2=31\nm_n_ZQ3102_CFG3=31\n"
+                "m_n_ZQ3102_CFG4=0\nm_n_ZQ3102_CFG5=255\nm_n_ZQ3102_CFG6=0\nm_n_ZQ3102_CFG7=90\nm_n_ZQ3102_CFG8=0\n"));
 
   Zq3102ConfigPage reloaded;
   reloaded.LoadSettings(parameters_);
@@ -242,10 +243,11 @@ TEST_F(Zq3102Test, TrimSaveWritesItsKeysIntoBothSections) {
   trim_.Select(1159, 2);
   ASSERT_EQ(trim_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3102CFGS]\nm_com_ZQ3102_Rbtest=1\nm_com_ZQ3102_ADJRB=8\nm_com_ZQ3102_BG=31\n"
-            "m_com_ZQ3102_OSC100k=16\nm_com_ZQ3102_OSC=255\nm_n_ZQ3102_CFG1=63\nm_n_ZQ3102_CFG2=31\n"
-            "m_n_ZQ3102_CFG3=31\nm_n_ZQ3102_CFG4=255\n\n\n"
-            "[ZQ3102ADTS]\nm_com_ZQ3102_AdtTclk=0\nm_com_ZQ3102_AdtTkc=2\nm_n_ZQ3102_AdtCFG4=3\n"));
+            test_support::NativeNewlines(
+                "[ZQ3102CFGS]\nm_com_ZQ3102_Rbtest=1\nm_com_ZQ3102_ADJRB=8\nm_com_ZQ3102_BG=31\n"
+                "m_com_ZQ3102_OSC100k=16\nm_com_ZQ3102_OSC=255\nm_n_ZQ3102_CFG1=63\nm_n_ZQ3102_CFG2=31\n"
+                "m_n_ZQ3102_CFG3=31\nm_n_ZQ3102_CFG4=255\n\n\n"
+                "[ZQ3102ADTS]\nm_com_ZQ3102_AdtTclk=0\nm_com_ZQ3102_AdtTkc=2\nm_n_ZQ3102_AdtCFG4=3\n"));
 
   Zq3102TrimPage reloaded;
   reloaded.LoadSettings(parameters_);

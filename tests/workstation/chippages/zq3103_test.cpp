@@ -115,11 +115,12 @@ TEST_F(Zq3103Test, SaveWritesEveryKeyInOrderAndLoadsBack) {
   config_.SetText(1202, "5a");
   ASSERT_EQ(config_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3103/3160CFGS]\nm_check_ZQ3103_inf=1\nm_check_ZQ3103_main=0\nm_com_ZQ3103_Rbtest=1\n"
-            "m_com_ZQ3103_Rb=8\nm_com_ZQ3103_Bg=20\nm_com_ZQ3103_Trim=31\nm_com_ZQ3103_Osc=3\n"
-            "m_check_ZQ3103_Lp=1\nm_check_ZQ3103_Ad=1\nm_n_ZQ3103_CFG0=3\nm_n_ZQ3103_CFG1=63\n"
-            "m_n_ZQ3103_CFG2=31\nm_n_ZQ3103_CFG3=31\nm_n_ZQ3103_CFG4=6\nm_n_ZQ3103_CFG5=7\n"
-            "m_n_ZQ3103_CFG6=255\nm_n_ZQ3103_CFG7=255\nm_n_ZQ3103_CFG8=90\nm_n_ZQ3103_CFG9=255\n"));
+            test_support::NativeNewlines(
+                "[ZQ3103/3160CFGS]\nm_check_ZQ3103_inf=1\nm_check_ZQ3103_main=0\nm_com_ZQ3103_Rbtest=1\n"
+                "m_com_ZQ3103_Rb=8\nm_com_ZQ3103_Bg=20\nm_com_ZQ3103_Trim=31\nm_com_ZQ3103_Osc=3\n"
+                "m_check_ZQ3103_Lp=1\nm_check_ZQ3103_Ad=1\nm_n_ZQ3103_CFG0=3\nm_n_ZQ3103_CFG1=63\n"
+                "m_n_ZQ3103_CFG2=31\nm_n_ZQ3103_CFG3=31\nm_n_ZQ3103_CFG4=6\nm_n_ZQ3103_CFG5=7\n"
+                "m_n_ZQ3103_CFG6=255\nm_n_ZQ3103_CFG7=255\nm_n_ZQ3103_CFG8=90\nm_n_ZQ3103_CFG9=255\n"));
 
   Zq3103ConfigPage reloaded;
   reloaded.LoadSettings(parameters_, 4);
@@ -139,10 +140,11 @@ TEST_F(Zq3103Test, TrimSaveReachesTheConfigurationPageOfTheSameType) {
   trim_.Select(1241, 1);
   ASSERT_EQ(trim_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3105CFGS]\nm_com_ZQ3103_Rbtest=1\nm_com_ZQ3103_Rb=8\nm_com_ZQ3103_Bg=0\nm_com_ZQ3103_Trim=31\n"
-            "m_com_ZQ3103_Osc=-1\nm_n_ZQ3103_CFG1=63\nm_n_ZQ3103_CFG2=11\nm_n_ZQ3103_CFG3=31\n"
-            "m_n_ZQ3103_CFG4=254\n\n\n[ZQ3105ADTS]\nm_com_ZQ3103_Adten=0\nm_com_ZQ3103_Adtclk=1\n"
-            "m_n_ZQ3103_ADTCFG4=1\n"));
+            test_support::NativeNewlines(
+                "[ZQ3105CFGS]\nm_com_ZQ3103_Rbtest=1\nm_com_ZQ3103_Rb=8\nm_com_ZQ3103_Bg=0\nm_com_ZQ3103_Trim=31\n"
+                "m_com_ZQ3103_Osc=-1\nm_n_ZQ3103_CFG1=63\nm_n_ZQ3103_CFG2=11\nm_n_ZQ3103_CFG3=31\n"
+                "m_n_ZQ3103_CFG4=254\n\n\n[ZQ3105ADTS]\nm_com_ZQ3103_Adten=0\nm_com_ZQ3103_Adtclk=1\n"
+                "m_n_ZQ3103_ADTCFG4=1\n"));
   EXPECT_EQ(trim_.TrimWriteBytes(), (std::vector<std::uint8_t>{0x3F, 0x0B, 0x1F, 0xFE, 0x01}));
 
   config_.LoadSettings(parameters_, 6);

@@ -112,11 +112,12 @@ TEST_F(Zq3106Test, SaveWritesEveryKeyInOrderAndEachTypeKeepsItsSection) {
   config_.SetText(1283, "c3");
   ASSERT_EQ(config_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3106CFGS]\nm_check_ZQ3106_inf=1\nm_check_ZQ3106_main=0\nm_com_ZQ3106_adjrb=31\n"
-            "m_com_ZQ3106_adjbg=31\nm_com_ZQ3106_adj32k=40\nm_com_ZQ3106_adjosc=255\nm_check_ZQ3106_led=1\n"
-            "m_check_ZQ3106_eeprom=1\nm_n_ZQ3106_CFG0=3\nm_n_ZQ3106_CFG1=31\nm_n_ZQ3106_CFG2=31\n"
-            "m_n_ZQ3106_CFG3=40\nm_n_ZQ3106_CFG4=255\nm_n_ZQ3106_CFG5=6\nm_n_ZQ3106_CFG6=255\n"
-            "m_n_ZQ3106_CFG7=255\nm_n_ZQ3106_CFG8=255\nm_n_ZQ3106_CFG9=195\n"));
+            test_support::NativeNewlines(
+                "[ZQ3106CFGS]\nm_check_ZQ3106_inf=1\nm_check_ZQ3106_main=0\nm_com_ZQ3106_adjrb=31\n"
+                "m_com_ZQ3106_adjbg=31\nm_com_ZQ3106_adj32k=40\nm_com_ZQ3106_adjosc=255\nm_check_ZQ3106_led=1\n"
+                "m_check_ZQ3106_eeprom=1\nm_n_ZQ3106_CFG0=3\nm_n_ZQ3106_CFG1=31\nm_n_ZQ3106_CFG2=31\n"
+                "m_n_ZQ3106_CFG3=40\nm_n_ZQ3106_CFG4=255\nm_n_ZQ3106_CFG5=6\nm_n_ZQ3106_CFG6=255\n"
+                "m_n_ZQ3106_CFG7=255\nm_n_ZQ3106_CFG8=255\nm_n_ZQ3106_CFG9=195\n"));
 
   Zq3106ConfigPage reloaded;
   reloaded.LoadSettings(parameters_, 5);
@@ -138,10 +139,11 @@ TEST_F(Zq3106Test, TrimSaveReachesTheConfigurationPageOfTheSameType) {
   trim_.Select(1319, 3);
   ASSERT_EQ(trim_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3107CFGS]\nm_com_ZQ3106_adjrb=31\nm_com_ZQ3106_adjbg=31\nm_com_ZQ3106_adj32k=0\n"
-            "m_com_ZQ3106_adjosc=255\nm_n_ZQ3106_CFG1=31\nm_n_ZQ3106_CFG2=31\nm_n_ZQ3106_CFG3=0\n"
-            "m_n_ZQ3106_CFG4=255\n\n\n[ZQ3107ADTS]\nm_com_ZQ3106_Adtitest=1\nm_com_ZQ3106_Adtrbtest=1\n"
-            "m_com_ZQ3106_Adtclken=0\nm_com_ZQ3106_Adtclksel=3\nm_n_ZQ3106_ADTCFG4=27\n"));
+            test_support::NativeNewlines(
+                "[ZQ3107CFGS]\nm_com_ZQ3106_adjrb=31\nm_com_ZQ3106_adjbg=31\nm_com_ZQ3106_adj32k=0\n"
+                "m_com_ZQ3106_adjosc=255\nm_n_ZQ3106_CFG1=31\nm_n_ZQ3106_CFG2=31\nm_n_ZQ3106_CFG3=0\n"
+                "m_n_ZQ3106_CFG4=255\n\n\n[ZQ3107ADTS]\nm_com_ZQ3106_Adtitest=1\nm_com_ZQ3106_Adtrbtest=1\n"
+                "m_com_ZQ3106_Adtclken=0\nm_com_ZQ3106_Adtclksel=3\nm_n_ZQ3106_ADTCFG4=27\n"));
   EXPECT_EQ(trim_.TrimWriteBytes(), (std::vector<std::uint8_t>{0x1F, 0x1F, 0x00, 0xFF, 0x1B}));
 
   config_.LoadSettings(parameters_, 7);

@@ -163,9 +163,10 @@ TEST_F(Zq3120Test, ConfigurationSaveWritesEveryKeyInOrder) {
   config_.Select(1047, 2);
   ASSERT_EQ(config_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3120CFGS]\nm_com_vddctrl=0\nm_com_osc=14\nm_com_rprotect0=1\nm_com_mod=0\nm_com_wprotect=1\n"
-            "m_com_div=0\nm_com_rprotect1=1\nm_com_csd=1\nm_com_rstdt=1\nm_com_mcu=2\nm_check_lock=0\n"
-            "m_n_ZQ3120_CFG0=3\nm_n_ZQ3120_CFG1=135\nm_n_ZQ3120_CFG2=71\n"));
+            test_support::NativeNewlines(
+                "[ZQ3120CFGS]\nm_com_vddctrl=0\nm_com_osc=14\nm_com_rprotect0=1\nm_com_mod=0\nm_com_wprotect=1\n"
+                "m_com_div=0\nm_com_rprotect1=1\nm_com_csd=1\nm_com_rstdt=1\nm_com_mcu=2\nm_check_lock=0\n"
+                "m_n_ZQ3120_CFG0=3\nm_n_ZQ3120_CFG1=135\nm_n_ZQ3120_CFG2=71\n"));
 
   Zq3120ConfigPage reloaded;
   reloaded.LoadSettings(parameters_);
@@ -181,10 +182,11 @@ TEST_F(Zq3120Test, TrimSaveWritesItsKeysIntoBothSections) {
   trim_.Select(1136, 1);
   ASSERT_EQ(trim_.Save(parameters_), "");
   EXPECT_EQ(test_support::ReadFile(parameters_.path()),
-            test_support::NativeNewlines("[ZQ3120CFGS]\nm_com_vddctrl=0\nm_com_osc=14\nm_com_rprotect0=1\nm_com_mod=0\nm_com_wprotect=1\n"
-            "m_com_div=3\nm_n_ZQ3120_CFG0=3\nm_n_ZQ3120_CFG1=231\n\n\n"
-            "[ZQ3120ADTS]\nm_com_ZQ3120_AdtPll=0\nm_com_ZQ3120_AdtOsc1=0\nm_com_ZQ3120_AdtClk=1\n"
-            "m_com_ZQ3120_AdtPwm=0\nm_n_ZQ3120_AdtCFG2=1\n"));
+            test_support::NativeNewlines(
+                "[ZQ3120CFGS]\nm_com_vddctrl=0\nm_com_osc=14\nm_com_rprotect0=1\nm_com_mod=0\nm_com_wprotect=1\n"
+                "m_com_div=3\nm_n_ZQ3120_CFG0=3\nm_n_ZQ3120_CFG1=231\n\n\n"
+                "[ZQ3120ADTS]\nm_com_ZQ3120_AdtPll=0\nm_com_ZQ3120_AdtOsc1=0\nm_com_ZQ3120_AdtClk=1\n"
+                "m_com_ZQ3120_AdtPwm=0\nm_n_ZQ3120_AdtCFG2=1\n"));
 
   Zq3120TrimPage reloaded;
   reloaded.LoadSettings(parameters_);
