@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "common/files/utf8_path.h"
+#include "workstation/cli/log_option.h"
+#include "workstation/images/open_image.h"
 #include "workstation/shell/chip_catalogue.h"
 #include "workstation/shell/init_parameters.h"
 
@@ -34,6 +36,20 @@ std::optional<int> ChosenChip(const CommandContext& context) {
   if (!choice.warning.empty()) context.err << choice.warning << '\n';
   if (!choice.IC_type) context.err << choice.error << '\n';
   return choice.IC_type;
+}
+
+std::optional<int> ChipToProgram(const CommandContext& context, const std::string& file,
+                                 const std::optional<std::filesystem::path>& log) {
+  const auto IC_type = ChosenChip(context);
+  if (!IC_type) return std::nullopt;
+  const images::ImageProbe probe =
+      images::ProbeImageFile(common::files::PathFromUtf8(file), *IC_type, context.options.language);
+  if (!probe.usable) {
+    for (const images::Notice& notice : probe.notices) context.err << notice.text << '\n';
+    return std::nullopt;
+  }
+  if (!LogUsable(context, log)) return std::nullopt;
+  return probe.IC_type;
 }
 
 }  // namespace workstation::cli

@@ -24,5 +24,10 @@ struct ChipChoice {
 [[nodiscard]] ChipChoice ResolveChip(const GlobalOptions& options);
 // The same, saying what is wrong (or was passed over) on the command's stderr.
 [[nodiscard]] std::optional<int> ChosenChip(const CommandContext& context);
+// The chip a one-click write of `file` is for: the chosen one, or the one a
+// production file names. An unusable file or log is refused, on stderr,
+// before any adapter is touched.
+[[nodiscard]] std::optional<int> ChipToProgram(const CommandContext& context, const std::string& file,
+                                               const std::optional<std::filesystem::path>& log);
 
 }  // namespace workstation::cli

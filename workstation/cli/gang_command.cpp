@@ -24,7 +24,6 @@
 #include "workstation/cli/gang_printer.h"
 #include "workstation/cli/log_option.h"
 #include "workstation/cli/orvik_cli.h"
-#include "workstation/images/open_image.h"
 
 namespace workstation::cli {
 namespace {
@@ -242,16 +241,8 @@ bool NextRound(const CommandContext& context, const GangArguments& arguments, co
 }
 
 int GangProgram(const GangArguments& arguments, const CommandContext& context) {
-  auto IC_type = ChosenChip(context);
+  const auto IC_type = ChipToProgram(context, arguments.file, arguments.log);
   if (!IC_type) return kBadInput;
-  const images::ImageProbe probe =
-      images::ProbeImageFile(common::files::PathFromUtf8(arguments.file), *IC_type, context.options.language);
-  if (!probe.usable) {
-    for (const images::Notice& notice : probe.notices) context.err << notice.text << '\n';
-    return kBadInput;
-  }
-  IC_type = probe.IC_type;
-  if (!LogUsable(context, arguments.log)) return kBadInput;
 
   sim::SimOptions simulated;
   simulated.chip = *IC_type;

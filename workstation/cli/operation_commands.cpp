@@ -136,18 +136,8 @@ int Connect(const CommandContext& context) {
 }
 
 int Program(const OperationArguments& arguments, const CommandContext& context) {
-  auto IC_type = ChosenChip(context);
+  const auto IC_type = ChipToProgram(context, arguments.file, arguments.log);
   if (!IC_type) return kBadInput;
-  // An unusable file is refused before the adapter is touched; a production
-  // file names the chip the session is for.
-  const images::ImageProbe probe =
-      images::ProbeImageFile(common::files::PathFromUtf8(arguments.file), *IC_type, context.options.language);
-  if (!probe.usable) {
-    for (const images::Notice& notice : probe.notices) context.err << notice.text << '\n';
-    return kBadInput;
-  }
-  IC_type = probe.IC_type;
-  if (!LogUsable(context, arguments.log)) return kBadInput;
   SessionRequest request;
   request.production_log = arguments.log;
   return RunConnected(
