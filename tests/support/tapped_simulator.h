@@ -47,9 +47,15 @@ class TappedSimulator : public common::hid::ReportPeer {
       std::lock_guard lock(mutex_);
       received_.push_back(report);
       last_ = report;
+      ++in_flight_;
     }
     changed_.notify_all();
     sim_->FromHost(report);
+    {
+      std::lock_guard lock(mutex_);
+      --in_flight_;
+    }
+    changed_.notify_all();
   }
   void Disconnect() override {
     sim_->Disconnect();
@@ -109,10 +115,11 @@ class TappedSimulator : public common::hid::ReportPeer {
   }
 
  private:
-  // What arrived once `enough` holds (a safety cap, not a delay).
+  // What arrived once `enough` holds and the simulator took all of it, so
+  // that its own counts agree (a safety cap, not a delay).
   std::vector<Report> WaitForReceived(const std::function<bool(const std::vector<Report>&)>& enough) const {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(10), [&] { return enough(received_); });
+    changed_.wait_for(lock, std::chrono::seconds(10), [&] { return in_flight_ == 0 && enough(received_); });
     return received_;
   }
 
@@ -146,6 +153,7 @@ class TappedSimulator : public common::hid::ReportPeer {
   Host host_;
   Report last_{};
   std::vector<Report> received_;
+  int in_flight_ = 0;  // received, not yet taken by the simulator
   std::vector<Report> delivered_;
 };
 

@@ -30,9 +30,10 @@ class Socket {
   [[nodiscard]] NativeSocket handle() const { return handle_; }
 
   void Close();
-  // Ends both directions but keeps the handle, so another thread blocked on
-  // it wakes up instead of racing a reused handle; the far end reads the end
-  // of the stream.
+  // Ends both directions but keeps the handle, so that another thread using
+  // it never races a reused handle; the far end reads the end of the stream.
+  // Whether a wait on it in another thread wakes is the system's choice
+  // (Winsock's does not): pair it with a Waker where one must.
   void Shutdown() const;
 
  private:

@@ -41,6 +41,8 @@ class TcpReportServer {
   void Stop();
 
  private:
+  struct Session;
+
   void Serve();
   void ServeClient(Socket client);
 
@@ -48,10 +50,12 @@ class TcpReportServer {
   const std::chrono::milliseconds send_timeout_;
   Socket listener_;
   std::uint16_t port_ = 0;
-  // Shared with the peer's Host functions, which may outlive the server.
-  const std::shared_ptr<Waker> stop_ = std::make_shared<Waker>();
+  Waker stop_;
   std::mutex stop_mutex_;  // Stop from two threads joins once
   std::thread thread_;
+  std::mutex session_mutex_;
+  std::shared_ptr<Session> session_;  // the client being served, if any
+  bool stopped_ = false;              // with session_mutex_: no session starts after Stop
 };
 
 }  // namespace common::hid

@@ -213,6 +213,7 @@ TEST_P(TransferTest, FlashTransfersTryFiveTimesThenGiveUp) {
   ASSERT_TRUE(h.sink.WaitForLink(ST_TIMEOUT));
   EXPECT_EQ(h.sink.LinkCodes(), (std::vector<int>{ST_WRITE_START, ST_WRITE_START, ST_WRITE_START, ST_WRITE_START,
                                                   ST_WRITE_START, ST_TIMEOUT}));
+  ASSERT_TRUE(h.peer->WaitForReports(5)) << "over TCP the last header lands a moment after the time-out";
   EXPECT_EQ(h.peer->received().size(), 5U) << "each attempt starts again with the header";
 }
 
