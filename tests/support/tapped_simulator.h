@@ -49,7 +49,6 @@ class TappedSimulator : public common::hid::ReportPeer {
       last_ = report;
       ++in_flight_;
     }
-    changed_.notify_all();
     sim_->FromHost(report);
     {
       std::lock_guard lock(mutex_);
@@ -148,7 +147,7 @@ class TappedSimulator : public common::hid::ReportPeer {
 
   std::shared_ptr<sim::SimulatedAdapter> sim_;
   mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;  // a report arrived or was delivered
+  mutable std::condition_variable changed_;  // the simulator took a report, or one was delivered
   std::shared_ptr<Tamper> tamper_;
   Host host_;
   Report last_{};
