@@ -9,7 +9,9 @@
 # and so are the features Qt 6.4.2 from Debian's source cannot build for
 # Windows: tablet events (Debian strips the tablet header), TLS (no Schannel,
 # no OpenSSL) and dynamic OpenGL, which stays on without OpenGL and then
-# breaks the windows platform plugin.
+# breaks the windows platform plugin. Direct2D stays on, as the DirectWrite
+# font database of that plugin is compiled into Gui only with it; its own
+# platform plugin (direct2d1_1) is not built.
 #
 # Long: half an hour and more on two free cores. The prefix is kept until an
 # input changes: the source package's version, the host Qt, the compiler, the
@@ -25,14 +27,18 @@ toolchain="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
 features_off=(
   sql dbus opengl dynamicgl vulkan concurrent printsupport xml
   tabletevent schannel ssl openssl
-  direct2d tuiotouch jpeg gif ico
+  direct2d1_1 tuiotouch jpeg gif ico
   http networkdiskcache dnslookup udpsocket
   pdf textodfwriter textmarkdownreader textmarkdownwriter
 )
 # Optimised for size: smaller DLLs to ship, and about a third less compile
-# time than Release's -O3.
+# time than Release's -O3. The few source names Qt's asserts keep are
+# written relative to the source folder: the DLLs shipped name no folder of
+# the machine they were built on.
+source_map="-fmacro-prefix-map=$qt/src/="
 options=(
   -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON -DBUILD_SHARED_LIBS=ON
+  "-DCMAKE_C_FLAGS=$source_map" "-DCMAKE_CXX_FLAGS=$source_map"
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DQT_QMAKE_TARGET_MKSPEC=win32-g++
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_pkg_config=OFF
 )

@@ -2,6 +2,7 @@
 # Renders the three windows of the Windows build as Windows draws them: under
 # Wine's own window driver on a virtual X display (Xvfb), Qt's windows
 # platform with the native style, into docs/screenshots/windows (or OUT_DIR).
+# The platform is an argument: Wine passes no QT_ variable to a program.
 # What a reviewer looks at to see the CJK texts drawn and nothing clipped.
 # Needs a finished windows-gui build (./test windows-gui).
 # Usage: tools/windows-screenshots.sh [OUT_DIR]
@@ -14,12 +15,11 @@ mkdir -p "$out"
 # A Wine prefix of its own: one whose desktop first started without a display
 # (the tests') would not draw on this one.
 export WINEPREFIX="$root/build/windows/wine-screenshots"
-export QT_QPA_PLATFORM=windows
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" bash -c '
   set -e
-  "$0/tools/wine-run.sh" "$1/screenshots.exe" "$2"
-  "$0/tools/wine-run.sh" "$1/tool_window_screenshots.exe" "$2"
-  "$0/tools/wine-run.sh" "$1/debug_screenshots.exe" --out "$2"
+  "$0/tools/wine-run.sh" "$1/screenshots.exe" -platform windows "$2"
+  "$0/tools/wine-run.sh" "$1/tool_window_screenshots.exe" -platform windows "$2"
+  "$0/tools/wine-run.sh" "$1/debug_screenshots.exe" -platform windows --out "$2"
   "$3" -k  # the prefix'"'"'s desktop goes with the display
 ' "$root" "$bin" "$out" "$wineserver"

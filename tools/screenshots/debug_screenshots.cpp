@@ -70,13 +70,14 @@ bool Wiring(const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt takes its own arguments (-platform) out of argv before the options are read.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
   CLI::App app{"Renders the debug tab and the wiring window to PNG files", "debug_screenshots"};
   std::string out = "docs/screenshots";
   app.add_option("--out", out, "folder for the PNG files")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
   const fs::path folder = PathFromUtf8(out);
   std::error_code error;
   fs::create_directories(folder, error);

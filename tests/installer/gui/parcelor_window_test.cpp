@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "common/files/utf8_path.h"
 #include "common/gui/operation_progress.h"
 #include "installer/core/package_file.h"
 #include "tests/support/temp_dir.h"
@@ -30,6 +31,8 @@ std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
+
+QString Shown(const fs::path& path) { return QString::fromStdString(common::files::Utf8Of(path)); }
 
 }  // namespace
 
@@ -70,7 +73,7 @@ class ParcelorWindowTest : public QObject {
     WriteFile(*dir_ / "Keil/TOOLS.INI", "[UV2]\r\nORGANIZATION=Test\r\n");
 
     Open();
-    QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("keil"))->text(), QString::fromStdString(files_.keil));
+    QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("keil"))->text(), Shown(files_.keil));
     QTest::mouseClick(Button("install"), Qt::LeftButton);
     const QString installed = QString::fromUtf8("安装成功，开始使用吧！");
     QTRY_VERIFY_WITH_TIMEOUT(Log().contains(installed), kWait);
@@ -116,13 +119,13 @@ class ParcelorWindowTest : public QObject {
     Open();
     auto* keil = window_->findChild<QLineEdit*>(QStringLiteral("keil"));
     QTest::mouseClick(Button("browse"), Qt::LeftButton);  // cancelled
-    QCOMPARE(keil->text(), QString::fromStdString(files_.keil));
+    QCOMPARE(keil->text(), Shown(files_.keil));
     QCOMPARE(asked_title_, QString::fromUtf8("请选择Keil uVision所在的目录：\r\n    如：\"C:\\Keil\""));
     QCOMPARE(asked_preselected_, std::optional<fs::path>(files_.keil));
 
     chosen_ = *dir_ / "Keil_v5";
     QTest::mouseClick(Button("browse"), Qt::LeftButton);
-    QCOMPARE(keil->text(), QString::fromStdString(*chosen_));
+    QCOMPARE(keil->text(), Shown(*chosen_));
     keil->setText(QStringLiteral("Keil"));  // no folder to start in
     QTest::mouseClick(Button("browse"), Qt::LeftButton);
     QCOMPARE(asked_preselected_, std::nullopt);
