@@ -30,9 +30,10 @@ esac
 [ "$preset" = fuzz ] && packages+=(clang)
 # With the windows: the host's Qt of the same version for moc, rcc and uic,
 # rsvg-convert for the pictures (no Qt Svg), the CJK fonts Wine shows, unzip
-# for the package's test, Xvfb for the screenshots (tools/windows-screenshots.sh).
+# for the package's test, Xvfb for the windows shown (the package's test,
+# tools/windows-screenshots.sh) and xwininfo and xprop to find them there.
 if [ "$preset" = windows-gui ]; then
-  packages+=(qt6-base-dev qt6-base-dev-tools librsvg2-bin fonts-noto-cjk unzip xvfb xauth)
+  packages+=(qt6-base-dev qt6-base-dev-tools librsvg2-bin fonts-noto-cjk unzip xvfb xauth x11-utils)
 fi
 
 missing=()

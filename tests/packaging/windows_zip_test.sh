@@ -3,8 +3,9 @@
 # machine with nothing else installed would meet it: the files it ships and
 # nothing else, no trace of the build folder, each window loading every DLL
 # it needs from the unpacked folder alone (a missing one stops it before
-# main), and the unpacked orvik-cli.exe programming the example image into
-# the simulated chip, its settings beside it as a portable copy keeps them.
+# main), showing its window and closing, and the unpacked orvik-cli.exe
+# programming the example image into the simulated chip, its settings beside
+# it as a portable copy keeps them.
 # Usage: windows_zip_test.sh BUILD_DIR SOURCE_DIR CPACK WINE_RUN
 set -euo pipefail
 export LC_ALL=C
@@ -40,6 +41,18 @@ for window in orvik flashgate parcelor; do
     { echo "$output" >&2; fail "$window.exe --help failed"; }
   [[ $output == *"--adapter"* || $output == *"--help"* ]] || { echo "$output" >&2; fail "$window.exe printed no help"; }
 done
+
+# Each window started as a user starts it, on Wine's own window driver with
+# the platform and style plugins shipped: on a display of its own, in a Wine
+# prefix whose desktop began on that display (one begun without a display
+# draws on none).
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+WINEPREFIX="$build/wine-display" xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
+  status=0
+  bash "$0" "$1" "$2" || status=$?
+  "$3" -k  # the prefix'"'"'s desktop goes with the display
+  exit $status' "$source/tests/packaging/windows_start.sh" "$folder" "$wine_run" "$wineserver" ||
+  fail "a window did not start and close"
 
 # A path relative to the folder, as a Windows user gives it: on Windows "/x" may be an option.
 output=$(cd "$folder" && "$wine_run" ./orvik-cli.exe --adapter sim --chip ZQ4905/ZQ4805 program \
