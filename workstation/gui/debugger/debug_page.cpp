@@ -153,7 +153,8 @@ QWidget* DebugPage::MakeParametersGroup() {
   connect(header, &QHeaderView::sectionClicked, this, [this](int column) { page().ClickHeader(column); });
   parameters_view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   parameters_view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  parameters_view_->setFixedHeight(header->sizeHint().height() + core::kParametersRows * kTableRowHeight +
+  // The rows as tall as they came out: a font taller than the row height asked for makes them taller.
+  parameters_view_->setFixedHeight(header->sizeHint().height() + parameters_view_->verticalHeader()->length() +
                                    parameters_view_->horizontalScrollBar()->sizeHint().height() +
                                    2 * parameters_view_->frameWidth());
   auto* layout = new QVBoxLayout(group);
