@@ -34,8 +34,21 @@ if grep -rl --binary-files=text -e "$build" -e "$source" "$work/root"; then
   fail "files above name the build or source folder"
 fi
 
-# The Qt DLLs are imports of each window: a window that prints its help has loaded them all.
+# Each program's manifest (UTF-8 as its code page, per-monitor DPI awareness)
+# and version resource, as the zip's name gives the version.
 folder="$work/root/$top"
+version=${top#orvik-}
+version=${version%%-*}
+for program in "$folder"/*.exe; do
+  name=$(basename "$program")
+  grep -q --binary-files=text '<activeCodePage [^>]*>UTF-8</activeCodePage>' "$program" ||
+    fail "$name declares no UTF-8 code page"
+  grep -q --binary-files=text '>PerMonitorV2</dpiAwareness>' "$program" || fail "$name is not per-monitor DPI aware"
+  strings -el "$program" | grep -A1 -x ProductVersion | grep -qx "$version" ||
+    fail "$name carries no product version $version"
+done
+
+# The Qt DLLs are imports of each window: a window that prints its help has loaded them all.
 for window in orvik flashgate parcelor; do
   output=$(cd "$work" && "$wine_run" "$folder/$window.exe" --help 2>&1) ||
     { echo "$output" >&2; fail "$window.exe --help failed"; }
