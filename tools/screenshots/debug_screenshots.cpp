@@ -31,8 +31,7 @@ bool DebugPage(int IC_type, int channels, const fs::path& out) {
   gui_test::DebugPageRig rig({.IC_type = IC_type, .channels = channels, .frame_interval_us = 1000});
   rig.page->resize(1400, 820);
   const bool streamed = rig.Connect() && rig.Stream(kFramesShown);
-  // The stream stops where it is, so that even a slow painter (Wine's) catches up with it.
-  rig.adapter->set_tamper([](const auto&, auto&) { return false; });
+  rig.Hold();  // so that even a slow painter (Wine's) catches up with the stream
   if (!streamed || !rig.Rendered()) {
     const auto& controls = rig.debug().controls();
     std::fprintf(stderr, "the simulated run of %d channels did not stream %zu frames: %zu recorded, %d channels, %s\n",

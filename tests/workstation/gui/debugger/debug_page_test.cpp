@@ -108,11 +108,13 @@ class DebugPageTest : public QObject {
 
  private slots:
   void startShowsFramesInTheGraphsAndTables() {
-    DebugPageRig rig;
+    // Slow frames and a held stream: far fewer than the data table's 500 rows.
+    DebugPageRig rig({.frame_interval_us = kSlowFrames});
     QVERIFY(rig.Connect());
     for (QWidget* graph : Graphs(rig)) QCOMPARE(PixelsOf(graph, kChannel5), 0);
 
     QVERIFY(rig.Stream(20));
+    rig.Hold();
     QVERIFY(rig.Rendered());
     for (QWidget* graph : Graphs(rig)) QVERIFY2(PixelsOf(graph, kChannel5) > 0, qPrintable(graph->objectName()));
     QCOMPARE(rig.Find<QLineEdit>("channelCount")->text(), QStringLiteral("6"));
@@ -171,6 +173,7 @@ class DebugPageTest : public QObject {
     DebugPageRig rig({.frame_interval_us = 500});
     QVERIFY(rig.Connect());
     QVERIFY(rig.Stream(520));
+    rig.Hold();
     QVERIFY(rig.Rendered());
     const auto& records = rig.debug().records();
     const QAbstractItemModel* data = rig.Find<QTableView>("dataTable")->model();
@@ -197,7 +200,7 @@ class DebugPageTest : public QObject {
   }
 
   void dataKindChosenMidRunShowsInNewRowsOnly() {
-    DebugPageRig rig;
+    DebugPageRig rig({.frame_interval_us = kSlowFrames});
     QVERIFY(rig.Connect());
     QVERIFY(rig.Stream(5));
     rig.page->findChild<QTabBar*>()->setCurrentIndex(1);
@@ -207,6 +210,7 @@ class DebugPageTest : public QObject {
     QTest::mouseClick(differ, Qt::LeftButton);
     const std::size_t first_differ = rig.debug().records().size();
     QVERIFY(QTest::qWaitFor([&] { return rig.debug().records().size() >= first_differ + 5; }, kSafetyCapMs));
+    rig.Hold();
     QVERIFY(rig.Rendered());
     const auto& records = rig.debug().records();
     const QAbstractItemModel* data = rig.Find<QTableView>("dataTable")->model();
@@ -224,6 +228,7 @@ class DebugPageTest : public QObject {
     DebugPageRig rig;
     QVERIFY(rig.Connect());
     QVERIFY(rig.Stream(10));
+    rig.Hold();
     QVERIFY(rig.Rendered());
     for (QWidget* graph : Graphs(rig)) QVERIFY(PixelsOf(graph, kChannel5) > 0);
 

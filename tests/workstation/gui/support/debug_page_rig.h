@@ -84,6 +84,9 @@ class DebugPageRig {
     return page->findChild<Widget*>(name);
   }
   void Click(const QString& button) { QTest::mouseClick(Find<QAbstractButton>(button), Qt::LeftButton); }
+  // From here on the adapter's answers are lost on the way: the records stop
+  // where they are, and a check of the page against them races nothing.
+  void Hold() { adapter->set_tamper([](const auto&, auto&) { return false; }); }
   // The page shows what the session last told it.
   bool Rendered() {
     return QTest::qWaitFor([this] { return !page->RenderPending(); }, kSafetyCapMs);
