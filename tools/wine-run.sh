@@ -6,6 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$root/build/windows/wine}
+mkdir -p "$(dirname "$WINEPREFIX")"  # Wine makes the prefix, not the folders above it
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 # Wine turns arguments, file names and the environment into UTF-16 by the
