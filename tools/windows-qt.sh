@@ -13,7 +13,7 @@
 # font database of that plugin is compiled into Gui only with it; its own
 # platform plugin (direct2d1_1) is not built.
 #
-# Long: half an hour and more on two free cores. The prefix is kept until an
+# Long: about 22 minutes on two free cores. The prefix is kept until an
 # input changes: the source package's version, the host Qt, the compiler, the
 # toolchain file or the configuration below. Run it under `nice` on a shared
 # machine; ORVIK_JOBS sets the build's parallelism (default: ninja's own).
