@@ -19,11 +19,13 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 # The windows as a Chinese Windows shows them, whose UI font holds the CJK
 # glyphs. Wine's own UI font has none: drawn from a fallback font, they are
 # cut at the top of group box titles, and line edits draw no text in it at all.
+# Wine has no Courier New either, the fixed font of the hex and EEPROM panes.
 xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" bash -c '
   set -e
-  for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2"; do
-    "$0/tools/wine-run.sh" reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v "$font" /t REG_SZ \
-      /d "Noto Sans CJK SC" /f >/dev/null
+  for replaced in "Tahoma=Noto Sans CJK SC" "MS Shell Dlg=Noto Sans CJK SC" "MS Shell Dlg 2=Noto Sans CJK SC" \
+                  "Courier New=Noto Sans Mono CJK SC"; do
+    "$0/tools/wine-run.sh" reg add "HKCU\\Software\\Wine\\Fonts\\Replacements" /v "${replaced%%=*}" /t REG_SZ \
+      /d "${replaced#*=}" /f >/dev/null
   done
   "$0/tools/wine-run.sh" "$1/screenshots.exe" -platform windows "$2"
   "$0/tools/wine-run.sh" "$1/tool_window_screenshots.exe" -platform windows "$2"
