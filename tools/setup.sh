@@ -22,7 +22,7 @@ case "$preset" in
       packages+=(
         qt6-base-dev qt6-svg-dev fonts-noto-cjk  # Debian 12 names the Qt Svg headers qt6-svg-dev
         libgtest-dev libgmock-dev libbenchmark-dev
-        dpkg-dev help2man lintian
+        dpkg-dev help2man lintian python3
       )
     fi
     ;;

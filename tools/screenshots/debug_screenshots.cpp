@@ -1,6 +1,6 @@
 // Renders the debug tab while the simulated adapter streams (16 and 32
 // channels), its data table, the wiring window and every wiring picture to
-// PNG files, for review by eye and for the README.
+// PNG files, for review by eye and for the user guide.
 #include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QImage>
