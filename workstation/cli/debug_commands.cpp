@@ -9,7 +9,6 @@
 #include "common/terminal/command_dispatch.h"
 #include "workstation/cli/command.h"
 #include "workstation/cli/command_session.h"
-#include "workstation/cli/csv_option.h"
 #include "workstation/cli/debug_run.h"
 #include "workstation/cli/orvik_cli.h"
 #include "workstation/debugger/ctk_fields.h"
@@ -23,9 +22,7 @@ using debugger::RunState;
 
 struct DebugArguments {
   std::optional<std::int32_t> supply;
-  std::optional<int> frames;
-  std::optional<double> seconds;
-  std::optional<std::string> csv;
+  RunOptions run;
   std::optional<int> data_kind;
   std::vector<std::string> assignments;  // ctk-params
 };
@@ -38,7 +35,7 @@ int Stream(const DebugArguments& arguments, const CommandContext& context, Comma
   auto& page = run.page();
   if (arguments.supply) page.SetSupply(*arguments.supply);
   if (arguments.data_kind) page.SetDataKind(static_cast<std::uint8_t>(*arguments.data_kind));
-  return run.Stream({arguments.frames, arguments.seconds, arguments.csv.has_value()}, context, extra);
+  return run.Stream(arguments.run, context, extra);
 }
 
 // Downloads the parameter set; a download the target takes starts a run,
@@ -81,7 +78,7 @@ int CtkParams(const DebugArguments& arguments, const CommandContext& context) {
       return kBadInput;
     }
   }
-  return WithDebugSession(context, [&](CommandSession& session, nlohmann::json& extra) {
+  return WithDebugSession(context, std::nullopt, [&](CommandSession& session, nlohmann::json& extra) {
     return DownloadCtkParameters(ctk, context, session, extra);
   });
 }
@@ -98,29 +95,17 @@ void AddDebugCommands(CLI::App& app, Commands& commands) {
                    "Target supply: 3v or 5v from the adapter, or ext (default: BebugParameters/m_vcc)")
       ->transform(CLI::CheckedTransformer(std::map<std::string, std::int32_t>{{"3v", 0}, {"5v", 1}, {"ext", 2}}))
       ->option_text("3v|5v|ext");
-  auto* frames = debug->add_option("--frames", arguments->frames, "End the run after N frames")
-                     ->check(common::terminal::PositiveNumber());
-  debug->add_option("--seconds", arguments->seconds, "End the run after streaming S seconds")
-      ->check(common::terminal::PositiveNumber())
-      ->excludes(frames);
-  debug->add_option("--csv", arguments->csv,
-                    "Save the records when the run ends, as a Pause with 保存数据 ticked does: to FILE, or into "
-                    "a folder under the time-stamped name");
+  AddRunOptions(*debug, arguments->run);
   debug
       ->add_option("--data-kind", arguments->data_kind,
                    "What a frame's line lists: baseline, rawdata or differ (default: BebugParameters/m_data_type)")
       ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"baseline", 0}, {"rawdata", 1}, {"differ", 2}}))
       ->option_text("baseline|rawdata|differ");
   commands.push_back({debug, [arguments](const CommandContext& context) {
-                        if (const std::string refusal = CsvRefusal(arguments->csv); !refusal.empty()) {
-                          context.err << refusal << '\n';
-                          return static_cast<int>(kBadInput);
-                        }
-                        return WithDebugSession(context,
+                        return WithDebugSession(context, arguments->run.csv,
                                                 [&](CommandSession& session, nlohmann::json& extra) {
                                                   return Stream(*arguments, context, session, extra);
-                                                },
-                                                {.csv_target = CsvTargetFor(arguments->csv)});
+                                                });
                       }});
 
   CLI::App* ctk = app.add_subcommand(

@@ -11,7 +11,6 @@
 #include "workstation/cli/chip_option.h"
 #include "workstation/cli/command.h"
 #include "workstation/cli/command_session.h"
-#include "workstation/cli/csv_option.h"
 #include "workstation/cli/debug_run.h"
 #include "workstation/cli/orvik_cli.h"
 #include "workstation/cli/touch_printer.h"
@@ -24,13 +23,12 @@ namespace workstation::cli {
 namespace {
 
 struct TouchArguments {
-  std::optional<int> frames;
-  std::optional<double> seconds;
+  RunOptions run;                  // check
+  std::optional<int> last_frames;  // stats
   std::optional<double> min_snr;
   std::optional<double> max_noise;
   std::optional<std::int32_t> detection_level;
   std::optional<std::string> channels;
-  std::optional<std::string> csv;  // check
   std::vector<std::string> files;  // stats
 };
 
@@ -77,13 +75,11 @@ int Print(const touch::TouchReport& report, const CommandContext& context, const
 int Check(const TouchArguments& arguments, const CommandContext& context, CommandSession& session,
           nlohmann::json& extra) {
   const touch::TouchSettings settings = SettingsFor(arguments, session.workstation().parameters());
+  RunOptions length = arguments.run;
+  if (!length.frames && !length.seconds) length.frames = static_cast<int>(settings.window_frames);
   DebugRun run(session);
-  const RunPlan plan{arguments.seconds
-                         ? std::nullopt
-                         : std::optional<int>(arguments.frames.value_or(static_cast<int>(settings.window_frames))),
-                     arguments.seconds, arguments.csv.has_value()};
   context.err << "touch each channel in turn while the run lasts\n";
-  if (const int code = run.Stream(plan, context, extra); code != kSuccess) return code;
+  if (const int code = run.Stream(length, context, extra); code != kSuccess) return code;
 
   const auto& records = run.page().records();
   if (records.empty()) {
@@ -112,7 +108,7 @@ int Stats(const TouchArguments& arguments, const CommandContext& context) {
     const auto channels = ChannelsToJudge(arguments, recording->records.channels(), context);
     if (!channels) return kBadInput;
     const std::size_t end = recording->records.size();
-    const std::size_t first = arguments.frames ? end - std::min<std::size_t>(end, *arguments.frames) : 0;
+    const std::size_t first = arguments.last_frames ? end - std::min<std::size_t>(end, *arguments.last_frames) : 0;
     const touch::TouchReport report =
         touch::JudgeRecords(recording->records, first, end, recording->touched_by(), settings, *channels);
     all_passed = Print(report, context, &file) == kSuccess && all_passed;
@@ -160,31 +156,22 @@ void AddTouchCommands(CLI::App& app, Commands& commands) {
       "check",
       "Run the debug page for N frames (default: TouchStatistics/WindowFrames, else 500) while each channel is "
       "touched, then judge every channel; exit 0 when all pass, 1 when one does not");
-  auto* frames = check->add_option("--frames", arguments->frames, "Judge a run of N frames")
-                     ->check(CLI::Range(1, static_cast<int>(touch::TouchSettings::kMaxWindowFrames)));
-  check->add_option("--seconds", arguments->seconds, "Judge a run that streams S seconds")
-      ->check(common::terminal::PositiveNumber())
-      ->excludes(frames);
-  check->add_option("--csv", arguments->csv,
-                    "Also save the run's records, as 保存数据 does: to FILE, or into a folder under the "
-                    "time-stamped name");
+  AddRunOptions(*check, arguments->run);
   AddJudgingOptions(*check, *arguments);
   commands.push_back(
       {check, [arguments](const CommandContext& context) {
-         if (const std::string refusal = CsvRefusal(arguments->csv); !refusal.empty()) {
-           context.err << refusal << '\n';
-           return static_cast<int>(kBadInput);
-         }
+         SessionRequest request;
+         request.frames_to_stdout = false;  // the figures at the end are the results
          return WithDebugSession(
-             context,
+             context, arguments->run.csv,
              [&](CommandSession& session, nlohmann::json& extra) { return Check(*arguments, context, session, extra); },
-             {.csv_target = CsvTargetFor(arguments->csv), .frames_to_stdout = false});
+             std::move(request));
        }});
 
   CLI::App* stats = touch->add_subcommand(
       "stats", "Judge every channel of debug runs the debug page saved (no adapter); exit 0 when all pass");
   stats->add_option("FILE", arguments->files, "A saved run (…SaveData.csv)")->required();
-  stats->add_option("--frames", arguments->frames, "Judge the last N frames of each file (default: all)")
+  stats->add_option("--frames", arguments->last_frames, "Judge the last N frames of each file (default: all)")
       ->check(CLI::PositiveNumber);
   AddJudgingOptions(*stats, *arguments);
   commands.push_back({stats, [arguments](const CommandContext& context) { return Stats(*arguments, context); }});
