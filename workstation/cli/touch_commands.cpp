@@ -68,7 +68,7 @@ int Print(const touch::TouchReport& report, const CommandContext& context, const
     if (file != nullptr) context.out << *file << ":\n";
     PrintTouchTable(context.out, report);
   }
-  PrintTouchFailures(context.err, report);
+  PrintTouchFailures(context.err, report, file != nullptr ? *file : std::string());
   return report.verdict() == touch::Verdict::kPass ? kSuccess : kRefused;
 }
 

@@ -82,20 +82,21 @@ nlohmann::json TouchChannelJson(const TouchReport& report, const ChannelFigures&
   };
 }
 
-void PrintTouchFailures(std::ostream& err, const TouchReport& report) {
+void PrintTouchFailures(std::ostream& err, const TouchReport& report, std::string_view source) {
+  const std::string prefix = source.empty() ? std::string() : fmt::format("{}: ", source);
   for (const ChannelFigures& figures : report.channels) {
     if (figures.verdict == Verdict::kPass) continue;
     if (figures.verdict == Verdict::kNone) {
-      fmt::print(err, "channel {}: N/A: no SNR ({}), {}\n", figures.channel, WhyNoSnr(figures),
+      fmt::print(err, "{}channel {}: N/A: no SNR ({}), {}\n", prefix, figures.channel, WhyNoSnr(figures),
                  report.limits.max_noise ? "no noise p-p" : "no noise limit");
       continue;
     }
     if (figures.snr_verdict == Verdict::kFail) {
-      fmt::print(err, "channel {}: FAIL: SNR {:.2f} below {}\n", figures.channel, *figures.snr,
+      fmt::print(err, "{}channel {}: FAIL: SNR {:.2f} below {}\n", prefix, figures.channel, *figures.snr,
                  touch::FormatLimit(report.limits.min_snr));
     }
     if (figures.noise_verdict == Verdict::kFail) {
-      fmt::print(err, "channel {}: FAIL: noise p-p {} above {}\n", figures.channel, *figures.noise_pp,
+      fmt::print(err, "{}channel {}: FAIL: noise p-p {} above {}\n", prefix, figures.channel, *figures.noise_pp,
                  NoiseLimitText(report));
     }
   }

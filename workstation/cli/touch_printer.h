@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string_view>
 
 #include "workstation/touch/touch_figures.h"
 
@@ -16,7 +17,8 @@ void PrintTouchTable(std::ostream& out, const touch::TouchReport& report);
 // the limits and what defines each figure.
 [[nodiscard]] nlohmann::json TouchChannelJson(const touch::TouchReport& report, const touch::ChannelFigures& figures);
 
-// A line on `err` for each channel that did not pass, saying why.
-void PrintTouchFailures(std::ostream& err, const touch::TouchReport& report);
+// A line on `err` for each channel that did not pass, saying why, after
+// `source` (the file judged, or nothing).
+void PrintTouchFailures(std::ostream& err, const touch::TouchReport& report, std::string_view source);
 
 }  // namespace workstation::cli

@@ -180,7 +180,7 @@ TEST_F(TouchCommandsTest, StatsPrintsATablePerFile) {
                             " Ch  Baseline Noise p-p Noise RMS   Signal     SNR Touches  Verdict\n"
                             "  0    2000.0         2      1.00     20.0   10.00       1  PASS\n"
                             "  1    2010.0         2      0.82      N/A     N/A       0  N/A\n");
-  EXPECT_EQ(result.err, "channel 1: N/A: no SNR (no touched frame), no noise limit\n");
+  EXPECT_EQ(result.err, file + ": channel 1: N/A: no SNR (no touched frame), no noise limit\n");
 
   const auto judged = Cli({"touch", "stats", file, "--max-noise", "2"});
   EXPECT_EQ(judged.code, kSuccess) << judged.err;
