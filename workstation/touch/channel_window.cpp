@@ -1,5 +1,6 @@
 #include "workstation/touch/channel_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
