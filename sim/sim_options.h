@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,36 @@ struct Faults {
 // nullopt with `error` set for an unknown name or a bad number.
 [[nodiscard]] std::optional<Faults> ParseFaults(std::string_view list, std::string& error);
 
+// The synthetic touch data of each channel: raw values stray up to ±noise
+// counts from the baseline (every whole count as likely), and a finger
+// moves them by depth counts. The noise of channel i thus spans 2·noise[i]
+// from peak to peak, and its true signal-to-noise ratio is
+// depth[i] / (2·noise[i]).
+struct TouchShape {
+  static constexpr int kChannels = 32;  // the most a frame carries
+
+ private:
+  static constexpr std::array<int, kChannels> Filled(int value) {
+    std::array<int, kChannels> values{};
+    values.fill(value);
+    return values;
+  }
+
+ public:
+  static constexpr int kMaxNoise = 500;
+  static constexpr int kMaxDepth = 1500;  // with the noise, raw values stay within 0..65535
+
+  std::array<int, kChannels> noise = Filled(3);
+  std::array<int, kChannels> depth = Filled(300);
+
+  friend bool operator==(const TouchShape&, const TouchShape&) = default;
+};
+
+// Applies "CH=VALUE" (CH a channel 0..31, or "all") to `values`, VALUE a
+// whole number from 0 to `max`. False with `error` set for anything else.
+bool ParseChannelValue(std::string_view text, int max, std::array<int, TouchShape::kChannels>& values,
+                       std::string& error);
+
 struct SimOptions {
   enum class Mode { kAdapter, kBootloader };
   Mode mode = Mode::kAdapter;
@@ -46,6 +77,7 @@ struct SimOptions {
   std::uint32_t frame_interval_us = 10000;  // time between two streamed touch frames
   Latency latency;
   Faults faults;
+  TouchShape touch;
 };
 
 }  // namespace sim

@@ -67,8 +67,8 @@ class Device : public std::enable_shared_from_this<Device> {
 
  private:
   TouchStreamer NewStreamer() const {
-    return TouchStreamer(
-        {options_.channels, options_.faults.bad_parity, kTouchSeed, options_.faults.power_fail, options_.chip});
+    return TouchStreamer({options_.channels, options_.faults.bad_parity, kTouchSeed, options_.faults.power_fail,
+                          options_.chip, options_.touch});
   }
   void Answer(const Report& report, std::vector<Report>& answers);
   void StartRunner();

@@ -34,7 +34,7 @@ common::hid::Report AnswerTo(std::uint8_t code) {
 
 }  // namespace
 
-TouchStreamer::TouchStreamer(Options options) : options_(options), pattern_(options.seed) {}
+TouchStreamer::TouchStreamer(Options options) : options_(options), pattern_(options.seed, options.shape) {}
 
 void TouchStreamer::Command(const common::hid::Report& command, std::vector<common::hid::Report>& answers) {
   const std::uint8_t code = command[kCodeByte];

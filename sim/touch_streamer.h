@@ -23,6 +23,7 @@ class TouchStreamer {
     // own link (serial for IC_type 0..2, IIC above), so a run started for a
     // chip of the other kind fails at 0xB2. Without one every link comes up.
     std::optional<int> chip{};
+    TouchShape shape{};  // noise and touch depth per channel
   };
 
   explicit TouchStreamer(Options options);

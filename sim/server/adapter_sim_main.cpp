@@ -2,6 +2,7 @@
 // tests, demos and benchmarks that run without hardware.
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <charconv>
 #include <iostream>
 #include <map>
@@ -98,6 +99,24 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
         }
       },
       "K:LIST: the faults of adapter K (from 0) instead of --faults; repeatable");
+  const auto per_channel = [&app](const std::string& name, int max, std::array<int, sim::TouchShape::kChannels>& values,
+                                  const std::string& help) {
+    app.add_option_function<std::vector<std::string>>(
+        name,
+        [name, max, &values](const std::vector<std::string>& texts) {
+          for (const std::string& text : texts) {
+            std::string error;
+            if (!sim::ParseChannelValue(text, max, values, error)) throw CLI::ValidationError(name, error);
+          }
+        },
+        help);
+  };
+  per_channel("--touch-noise", sim::TouchShape::kMaxNoise, options.touch.noise,
+              "CH=AMP: the raw values of channel CH (0-31, or all) stray up to AMP counts (0-500) either side of its "
+              "baseline, every whole count as likely (default 3); repeatable");
+  per_channel("--touch-depth", sim::TouchShape::kMaxDepth, options.touch.depth,
+              "CH=D: a touch moves the raw value of channel CH (0-31, or all) by D counts (0-1500; default 300); "
+              "repeatable. The true SNR of a channel is D / (2 AMP)");
   app.add_option("--latency-us", options.latency.fixed_us, "Fixed delay before every answer")->capture_default_str();
   app.add_option("--usb-frame-us", options.latency.usb_frame_us,
                  "Answers leave on the next multiple of this period (1000 is full-speed USB); 0 sends at once")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -56,6 +57,61 @@ TEST(TouchPattern, SeedFixesTheFramesAndRewindRepeatsThem) {
   EXPECT_EQ(Samples(same, false), first);
   TouchPattern other(12);
   EXPECT_NE(Samples(other, false), first) << "another seed, other noise";
+}
+
+// Each channel strays exactly its noise either side of its baseline, every
+// count of that span turning up, and a touch moves it by its depth: what
+// makes a channel's true SNR depth / (2 x noise).
+TEST(TouchPattern, EachChannelHasItsOwnNoiseAndDepth) {
+  TouchShape shape;
+  shape.noise[0] = 0;
+  shape.noise[1] = 4;
+  shape.noise[2] = 40;
+  shape.depth[0] = 0;
+  shape.depth[1] = 100;
+  shape.depth[2] = 1500;
+  for (const bool lowers : {false, true}) {
+    TouchPattern pattern(5, shape);
+    std::vector<std::vector<int>> untouched(3), touched(3);
+    for (int frame = 0; frame < 3000; ++frame) {
+      const TouchSample sample = pattern.Next(3, lowers);
+      for (std::size_t i = 0; i < 3; ++i) {
+        const int shift = lowers ? sample.baseline[i] - sample.raw[i] : sample.raw[i] - sample.baseline[i];
+        (sample.key_flags >> i & 1 ? touched : untouched)[i].push_back(shift);
+      }
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const auto [low, high] = std::minmax_element(untouched[i].begin(), untouched[i].end());
+      EXPECT_EQ(*low, -shape.noise[i]);
+      EXPECT_EQ(*high, shape.noise[i]);
+      ASSERT_FALSE(touched[i].empty());
+      const auto [touched_low, touched_high] = std::minmax_element(touched[i].begin(), touched[i].end());
+      EXPECT_EQ(*touched_low, shape.depth[i] - shape.noise[i]);
+      EXPECT_EQ(*touched_high, shape.depth[i] + shape.noise[i]);
+    }
+  }
+}
+
+TEST(TouchShape, ChannelValuesFromTheCommandLine) {
+  struct Case {
+    const char* text;
+    bool taken;
+    int channel0, channel7;
+  };
+  const Case cases[] = {
+      {"7=25", true, 3, 25}, {"all=9", true, 9, 9},  {"0=500", true, 500, 3}, {"0=501", false, 3, 3},
+      {"32=5", false, 3, 3}, {"-1=5", false, 3, 3},  {"7", false, 3, 3},      {"7=", false, 3, 3},
+      {"x=5", false, 3, 3},  {"7=5.5", false, 3, 3},
+  };
+  for (const Case& c : cases) {
+    auto noise = TouchShape{}.noise;
+    std::string error;
+    EXPECT_EQ(ParseChannelValue(c.text, TouchShape::kMaxNoise, noise, error), c.taken) << c.text;
+    EXPECT_EQ(error.empty(), c.taken) << c.text << ": " << error;
+    EXPECT_EQ(noise[0], c.channel0) << c.text;
+    EXPECT_EQ(noise[7], c.channel7) << c.text;
+  }
 }
 
 TEST(TouchPattern, NoChannelsGiveAnEmptySample) {

@@ -19,8 +19,10 @@ struct CommandContext {
 };
 
 // How results reach stdout: a table redrawn in place where a person watches,
-// a line each where a script or a file reads, one JSON object each with --json.
-enum class StdoutForm { kLiveTable, kLines, kJsonLines };
+// a line each where a script or a file reads, one JSON object each with
+// --json; or not as they come, for a command that prints what it made of
+// them at the end.
+enum class StdoutForm { kLiveTable, kLines, kJsonLines, kAtTheEnd };
 
 [[nodiscard]] inline StdoutForm StdoutFormFor(const CommandContext& context) {
   if (context.options.json) return StdoutForm::kJsonLines;
@@ -37,5 +39,6 @@ void AddOperationCommands(CLI::App& app, Commands& commands);
 void AddProductionFileCommands(CLI::App& app, Commands& commands);
 void AddDebugCommands(CLI::App& app, Commands& commands);
 void AddGangCommands(CLI::App& app, Commands& commands);
+void AddTouchCommands(CLI::App& app, Commands& commands);
 
 }  // namespace workstation::cli

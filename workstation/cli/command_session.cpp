@@ -56,7 +56,7 @@ CommandSession::CommandSession(const CommandContext& context, const SessionReque
     : context_(context),
       view_(request.lines_to_stderr ? context.err : context.out, context.err, context.options.json,
             context.err_is_terminal, request.on_progress),
-      debug_view_(context.out, view_, StdoutFormFor(context)) {}
+      debug_view_(context.out, view_, request.frames_to_stdout ? StdoutFormFor(context) : StdoutForm::kAtTheEnd) {}
 
 CommandSession::~CommandSession() {
   queue_.Close();

@@ -25,6 +25,8 @@ struct SessionRequest {
   // The programming page's lines are diagnostics of a command whose stdout
   // carries what it reads off the target (a debug run's frames).
   bool lines_to_stderr = false;
+  // A debug run's frames are shown on stdout as they come (else the command prints its own results).
+  bool frames_to_stdout = true;
   // When the simulated adapter (--adapter sim) answers: at once, or on USB frames.
   sim::Latency simulator_latency{};
   // --log: where one-click writes are logged (else the Parameters.ini setting).

@@ -62,6 +62,8 @@ void DebugTerminalView::ShowFrame() {
     case StdoutForm::kLiveTable:
       if (Clock::now() - last_drawn_ >= kRedrawInterval) DrawTable();
       return;
+    case StdoutForm::kAtTheEnd:
+      return;
   }
 }
 

@@ -49,6 +49,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
   AddProductionFileCommands(app, commands);
   AddDebugCommands(app, commands);
   AddGangCommands(app, commands);
+  AddTouchCommands(app, commands);
   return common::terminal::ParseAndRun(
       app, commands,
       "Global options, before or after the command: --adapter hid|sim|tcp:HOST:PORT, --chip N|LABEL, --lang zh|en, "

@@ -57,20 +57,21 @@ class Line {
   char* end_ = bytes_.data();
 };
 
-void AppendHeaders(std::string& text, int channels, bool flags) {
+}  // namespace
+
+std::string SavedDataHeaders(int channels, bool key_flags) {
   const std::string gap(static_cast<std::size_t>(channels), ',');
-  text += ",Baseline" + gap + ",Rawdata" + gap + ",Differ";
-  if (flags) text += gap + "KeyFlagSN";
+  std::string text = ",Baseline" + gap + ",Rawdata" + gap + ",Differ";
+  if (key_flags) text += gap + "KeyFlagSN";
   text += kLineEnd;
 
   std::string names;
   for (int channel = 0; channel < channels; ++channel) names += common::text::Format("Ch%d,", channel);
   text += "No.," + names + "," + names + "," + names;
-  if (flags) text += "--";
+  if (key_flags) text += "--";
   text += kLineEnd;
+  return text;
 }
-
-}  // namespace
 
 std::string SavedDataFileName(std::chrono::system_clock::time_point now) {
   const std::tm parts = shell::UtcPlusEight(now);
@@ -95,7 +96,7 @@ std::string SavedDataCsv(const RecordList& records, int IC_type) {
   const bool flags = HasFlagColumn(IC_type);
   std::string text;
   text.reserve(records.size() * (3 * static_cast<std::size_t>(channels) * kBytesPerValue + kBytesPerLine));
-  AppendHeaders(text, channels, flags);
+  text += SavedDataHeaders(channels, flags);
   Line line;
   for (std::size_t number = 0; number < records.size(); ++number) {
     const FrameRecord& record = records[number];

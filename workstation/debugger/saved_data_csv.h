@@ -18,6 +18,10 @@ namespace workstation::debugger {
 [[nodiscard]] std::filesystem::path FreeSavedDataPath(const std::filesystem::path& folder,
                                                       std::chrono::system_clock::time_point now);
 
+// The two header lines of a file of `channels` channels, with or without
+// the key-flag column; each ends in CR LF.
+[[nodiscard]] std::string SavedDataHeaders(int channels, bool key_flags);
+
 // The whole file: two header lines, then one line per record numbered from
 // 0, with baselines, raw values and differ values in blocks of the records'
 // channel count, and the key flags for IC_type 3..9; lines end in CR LF.
