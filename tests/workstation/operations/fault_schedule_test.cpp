@@ -19,7 +19,8 @@ using workstation::operations::OperationOutcome;
 using workstation::operations::ResultPicture;
 
 constexpr int kRuns = 200;
-// Far beyond any answer's time (microseconds): only a lost one reaches it.
+// Far beyond any answer's time (microseconds) on an idle machine: only a
+// lost one reaches it.
 constexpr auto kAnswerWait = 100ms;
 // A link that stays silent this long has nothing more to say: the device
 // went away, or an answer outside a transfer was lost and the page waits.
@@ -124,7 +125,10 @@ void RunSchedule(std::uint32_t seed) {
   // The tap loses the answer, so a transfer gives up on it at once.
   sim::Faults simulated = schedule.faults;
   simulated.drop_answer_to.reset();
-  OperationsHarness h({.IC_type = schedule.IC_type, .faults = simulated, .answer_wait = kAnswerWait});
+  // A schedule that cannot lose an answer waits as long as a slow machine
+  // needs: only a lost answer may end a transfer's wait.
+  const auto answer_wait = schedule.can_go_quiet ? kAnswerWait : std::chrono::milliseconds(kPatience);
+  OperationsHarness h({.IC_type = schedule.IC_type, .faults = simulated, .answer_wait = answer_wait});
   ASSERT_TRUE(h.Connect());
   if (const auto lost = schedule.faults.drop_answer_to) {
     h.Lose([&h, report = *lost](const Report&, const Report&) { return h.adapter->sim().HostReports() == report; });
